@@ -1,0 +1,46 @@
+# Everything a fresh Debian machine needs, then the builds.
+PACKAGES := cmake g++ make pkg-config libgtest-dev libpng-dev libsdl2-dev libbenchmark-dev xvfb xdotool x11-apps
+JOBS := $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+
+.PHONY: all deps build build-asan test run install bench clean
+
+all: build
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "installing:" $$missing; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	  else \
+	    echo "missing packages; run:"; echo "  sudo apt-get install -y" $$missing; exit 1; \
+	  fi; \
+	fi
+
+build: deps
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build build -j $(JOBS)
+
+build-asan: deps
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVEXO_SANITIZE=ON >/dev/null
+	cmake --build build-asan -j $(JOBS)
+
+test: build build-asan
+	cd build && ctest --output-on-failure -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# A scratch copy of the demo, so the repository's demo files never change.
+run: build
+	rm -rf build/run && mkdir -p build/run && cp -r demo/levels build/run/levels
+	printf '"%s/build/run/levels/"\r\n' "$(CURDIR)" > build/run/config.dat
+	cd build/run && ../bin/vexoedit
+
+install: build
+	cmake --install build --prefix $(PREFIX)
+
+bench: build
+	bench/run
+
+clean:
+	rm -rf build build-asan

@@ -1,0 +1,74 @@
+#include "app/headless/page_image.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace headless {
+
+namespace {
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+}  // namespace
+
+bool writePagePng(const std::string& path, const platform::Page& p) {
+    File f{std::fopen(path.c_str(), "wb")};
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, f.get());
+    png_set_IHDR(png, info, platform::pageWidth, platform::pageHeight, 8, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color colours[16];
+    for (int i = 0; i < 16; ++i) {
+        std::uint32_t rgb = platform::palette[static_cast<std::size_t>(i)];
+        colours[i] = {static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8), static_cast<png_byte>(rgb)};
+    }
+    png_set_PLTE(png, info, colours, 16);
+    png_write_info(png, info);
+    for (int y = 0; y < platform::pageHeight; ++y)
+        png_write_row(png, &p.pixels[static_cast<std::size_t>(y * platform::pageWidth)]);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return std::fflush(f.get()) == 0;
+}
+
+std::vector<std::uint8_t> readPagePng(const std::string& path) {
+    File f{std::fopen(path.c_str(), "rb")};
+    if (!f) return {};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return {};
+    }
+    std::vector<std::uint8_t> pixels;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return {};
+    }
+    png_init_io(png, f.get());
+    png_read_info(png, info);
+    if (png_get_image_width(png, info) != platform::pageWidth || png_get_image_height(png, info) != platform::pageHeight ||
+        png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != 8) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return {};
+    }
+    pixels.resize(platform::pageWidth * platform::pageHeight);
+    for (int y = 0; y < platform::pageHeight; ++y) png_read_row(png, &pixels[static_cast<std::size_t>(y * platform::pageWidth)], nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return pixels;
+}
+
+}  // namespace headless

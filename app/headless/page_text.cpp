@@ -1,0 +1,53 @@
+#include "app/headless/page_text.h"
+
+#include <map>
+
+#include "platform/cp437.h"
+#include "platform/font.h"
+#include "platform/text_grid.h"
+
+namespace headless {
+
+namespace {
+
+const std::map<platform::Glyph, unsigned char>& glyphCodes() {
+    static const std::map<platform::Glyph, unsigned char> codes = [] {
+        std::map<platform::Glyph, unsigned char> m;
+        for (int c = 0; c < 256; ++c)
+            if (platform::hasGlyph(static_cast<unsigned char>(c)) && c != ' ')
+                m.emplace(platform::font()[static_cast<std::size_t>(c)], static_cast<unsigned char>(c));
+        return m;
+    }();
+    return codes;
+}
+
+unsigned char recogniseCell(const platform::Page& p, int row, int col) {
+    platform::Glyph shape{};
+    int colour = 0;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            int c = p.pixels[static_cast<std::size_t>((row * 8 + y) * platform::pageWidth + col * 8 + x)];
+            if (c == 0) continue;
+            if (colour != 0 && c != colour) return '?';
+            colour = c;
+            shape[static_cast<std::size_t>(y)] |= static_cast<std::uint8_t>(0x80 >> x);
+        }
+    }
+    if (colour == 0) return ' ';
+    auto it = glyphCodes().find(shape);
+    return it == glyphCodes().end() ? '?' : it->second;
+}
+
+}  // namespace
+
+std::string recognisePageText(const platform::Page& p) {
+    std::string text;
+    for (int row = 0; row < platform::textRows; ++row) {
+        std::string line;
+        for (int col = 0; col < platform::textColumns; ++col) line += static_cast<char>(recogniseCell(p, row, col));
+        text += platform::cp437ToUtf8(line) + '\n';
+    }
+    return text;
+}
+
+}  // namespace headless

@@ -1,0 +1,67 @@
+// vexoedit-headless: the editor on an off-screen page, driven by a key script.
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "app/headless/key_script.h"
+#include "app/headless/script_keyboard.h"
+#include "core/startup.h"
+
+namespace {
+
+constexpr const char* usage = "usage: vexoedit-headless [--shot FILE.png] [--text FILE.txt] SCRIPT\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string shot, text, scriptPath;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if ((a == "--shot" || a == "--text") && i + 1 < argc) {
+            (a == "--shot" ? shot : text) = argv[++i];
+        } else if (a == "--help") {
+            std::cout << usage;
+            return 0;
+        } else if (scriptPath.empty() && (a.empty() || a[0] != '-' || a == "-")) {
+            scriptPath = a;
+        } else {
+            std::cerr << usage;
+            return 2;
+        }
+    }
+    if (scriptPath.empty()) {
+        std::cerr << usage;
+        return 2;
+    }
+    std::stringstream source;
+    if (scriptPath == "-") {
+        source << std::cin.rdbuf();
+    } else {
+        std::ifstream in(scriptPath, std::ios::binary);
+        if (!in) {
+            std::cerr << "vexoedit-headless: cannot read " << scriptPath << ": " << std::strerror(errno) << '\n';
+            return 2;
+        }
+        source << in.rdbuf();
+    }
+    std::vector<headless::ScriptStep> steps;
+    try {
+        steps = headless::parseKeyScript(source.str());
+    } catch (const headless::ScriptError& e) {
+        std::cerr << scriptPath << ':' << e.line << ':' << e.column << ": " << e.what() << '\n';
+        return 2;
+    }
+    headless::ScriptKeyboard keyboard(std::move(steps));
+    platform::useKeyboard(keyboard);
+    int status = core::runEditor();
+    bool written = keyboard.allWritten();
+    if (!shot.empty()) written = headless::writePageShot(shot) && written;
+    if (!text.empty()) written = headless::writePageText(text) && written;
+    if (!written) {
+        std::cerr << "vexoedit-headless: a page could not be written\n";
+        if (status == 0) status = 3;
+    }
+    return status;
+}

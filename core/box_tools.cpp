@@ -1,0 +1,95 @@
+#include "core/box_tools.h"
+
+#include <array>
+#include <string_view>
+
+#include "core/model.h"
+#include "platform/page.h"
+#include "render/shapes.h"
+
+namespace core {
+
+namespace {
+
+struct BoxTool {
+    std::string_view key;
+    float kind;
+    int presses;      // 3: the box waits for its extra point
+    float time;
+    bool penColour;   // drawn in drawColor instead of the kind colour
+    void (*storeExtra)(int box, float value);  // at the third press
+    float extra;
+};
+
+template <auto column>
+void storeIn(int box, float value) { put(boxes.*column, box, value); }
+
+const std::array<BoxTool, 4> boxTools{{
+    {"r", 1, 2, 0, true, nullptr, 0},
+    {"l", 2, 2, 0, false, nullptr, 0},
+    {"p", 3, 3, 3, false, storeIn<&BoxTable::speed>, 100},
+    {"d", 5, 3, 400, false, storeIn<&BoxTable::tag>, 1},
+}};
+
+const BoxTool* toolOf(const std::string& key) {
+    for (const BoxTool& t : boxTools)
+        if (t.key == key) return &t;
+    return nullptr;
+}
+
+float colourOf(const BoxTool& t) {
+    return t.penColour ? drawColor : render::lookOf(render::Table::boxes, t.kind).value().colour;
+}
+
+void firstCorner(int box) {
+    put(boxes.x1, box, cursorX);
+    put(boxes.y1, box, cursorY);
+}
+
+void secondCorner(const BoxTool& t, int box) {
+    put(boxes.x2, box, cursorX);
+    put(boxes.y2, box, cursorY);
+    if (t.presses == 2) clickPhase = 0;
+    const float colour = colourOf(t);
+    auto draw = fillMode == 1 ? platform::fillBox : platform::drawBox;
+    draw(get(boxes.x1, box), get(boxes.y1, box), get(boxes.x2, box), get(boxes.y2, box), colour);
+    put(boxes.time, box, t.time);
+    underCursor = colour;
+    put(boxes.kind, box, t.kind);
+}
+
+// A two-press tool here ends the waiting placement as it stands, so that the
+// counter can never climb past 3.
+void thirdPress(const BoxTool& t, int box) {
+    clickPhase = 0;
+    if (t.presses != 3) return;
+    put(boxes.auxX, box, cursorX);
+    put(boxes.auxY, box, cursorY);
+    underCursor = colourOf(t);
+    t.storeExtra(box, t.extra);
+}
+
+}  // namespace
+
+void toggleFillMode() {
+    fillMode = fillMode + 1;
+    if (fillMode == 2) fillMode = 0;
+}
+
+void pressBoxTool(const std::string& key) {
+    const BoxTool* tool = toolOf(key);
+    if (!tool) return;
+    // A new box that has no slot is refused before anything changes.
+    if (clickPhase == 0 && boxCount + 1 > maxBoxes) return;
+    clickPhase = clickPhase + 1;
+    if (clickPhase == 1) {
+        boxCount = boxCount + 1;
+        firstCorner(slotOf(boxCount));
+    } else if (clickPhase == 2) {
+        secondCorner(*tool, slotOf(boxCount));
+    } else if (clickPhase == 3) {
+        thirdPress(*tool, slotOf(boxCount));
+    }
+}
+
+}  // namespace core

@@ -1,0 +1,46 @@
+#include "core/error_handler.h"
+
+#include <iostream>
+#include <string>
+
+#include "core/model.h"
+#include "levelfile/number_text.h"
+#include "platform/failure.h"
+#include "platform/text_grid.h"
+
+namespace core {
+
+namespace {
+
+// One line on the page and, so it outlives the window, on standard error.
+void say(const std::string& text, const float* number = nullptr) {
+    platform::printText(text, number == nullptr);
+    std::string line = text;
+    if (number) {
+        platform::printNumber(*number, true);
+        line += levelfile::printForm(*number);
+    }
+    std::cerr << line << '\n';
+}
+
+}  // namespace
+
+bool handleFailure(int number) {
+    const float n = static_cast<float>(number);
+    if (loadingConfig == 1) {
+        say("Error #: ", &n);
+        say("Start Vexo.exe first and configure your install Path!!");
+        return false;
+    }
+    if (loadingLevel == 1 && number == platform::err::pathNotFound) {
+        say("Error #: ", &n);
+        say("Wrong install Path");
+        say("Start Vexo.exe first and configure your install Path!!");
+        return false;
+    }
+    if (number == platform::err::fileNotFound && loadingLevel == 1) return true;
+    say("Some Fuckin' Error :", &n);
+    return false;
+}
+
+}  // namespace core

@@ -1,0 +1,17 @@
+#pragma once
+// The main loop's own key actions.
+#include <string>
+
+namespace core {
+
+// How a key's action ends its pass.
+enum class PassEnd { endOfPass, leavePass, endProgram };
+
+PassEnd newLevel(const std::string& key);     // "n"
+PassEnd openLevelKey(const std::string& key); // "o"
+PassEnd saveLevel(const std::string& key);    // "s"
+PassEnd nextColour(const std::string& key);   // "+"
+PassEnd prevColour(const std::string& key);   // "-"
+PassEnd plotPixel(const std::string& key);    // Enter
+
+}  // namespace core

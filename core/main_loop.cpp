@@ -1,0 +1,108 @@
+#include "core/main_loop.h"
+
+#include <array>
+#include <string>
+
+#include "core/box_tools.h"
+#include "core/main_keys.h"
+#include "core/model.h"
+#include "core/point_tools.h"
+#include "platform/keyboard.h"
+#include "platform/page.h"
+#include "platform/text_grid.h"
+#include "propedit/edit_properties.h"
+#include "render/shapes.h"
+
+namespace core {
+
+namespace {
+
+using Action = PassEnd (*)(const std::string& key);
+
+PassEnd moveLeft(const std::string&) { moveDX = -cursorStep; moveDY = 0; return PassEnd::endOfPass; }
+PassEnd moveRight(const std::string&) { moveDX = cursorStep; moveDY = 0; return PassEnd::endOfPass; }
+PassEnd moveDown(const std::string&) { moveDX = 0; moveDY = cursorStep; return PassEnd::endOfPass; }
+PassEnd moveUp(const std::string&) { moveDX = 0; moveDY = -cursorStep; return PassEnd::endOfPass; }
+PassEnd redraw(const std::string&) { render::drawLevel(); return PassEnd::endOfPass; }
+PassEnd fill(const std::string&) { toggleFillMode(); return PassEnd::endOfPass; }
+PassEnd boxTool(const std::string& key) { pressBoxTool(key); return PassEnd::endOfPass; }
+PassEnd pointTool(const std::string& key) { placePoint(key); return PassEnd::endOfPass; }
+PassEnd properties(const std::string&) { propedit::editProperties(); return PassEnd::endOfPass; }
+PassEnd quit(const std::string&) { return PassEnd::endProgram; }
+
+struct Binding {
+    std::string key;
+    Action action;
+};
+
+// Compared in this order, exactly; the first equal key acts.
+const std::array<Binding, 22> dispatch{{
+    {platform::key::left, moveLeft},
+    {platform::key::right, moveRight},
+    {platform::key::down, moveDown},
+    {platform::key::up, moveUp},
+    {"#", redraw},
+    {"n", newLevel},
+    {"R", fill},
+    {"r", boxTool},
+    {"l", boxTool},
+    {"p", boxTool},
+    {"d", boxTool},
+    {"c", pointTool},
+    {"0", pointTool},
+    {platform::key::sharpS, pointTool},
+    {"j", pointTool},
+    {"+", nextColour},
+    {"-", prevColour},
+    {"e", properties},
+    {platform::key::enter, plotPixel},
+    {"o", openLevelKey},
+    {"s", saveLevel},
+    {platform::key::escape, quit},
+}};
+
+void showStatus() {
+    platform::locate(1, 68);
+    platform::printText("L", false);
+    platform::printNumber(boxCount, false);
+    platform::printText("I", false);
+    platform::printNumber(pointCount, true);
+}
+
+void endOfPass(const std::string& key) {
+    if (!key.empty()) {
+        showStatus();
+        platform::setPixel(cursorX, cursorY, underCursor);
+        underCursor = static_cast<float>(platform::getPixel(cursorX + moveDX, cursorY + moveDY));
+    }
+    cursorX = cursorX + moveDX;
+    cursorY = cursorY + moveDY;
+    platform::setPixel(cursorX, cursorY, underCursor == drawColor ? 0.0f : drawColor);
+}
+
+}  // namespace
+
+void mainLoop() {
+    bool fresh = true;  // the first pass after editing starts runs with no key
+    for (;;) {
+        std::string key = fresh ? std::string{} : platform::readKey();
+        fresh = false;
+        moveDX = 0;
+        moveDY = 0;
+        PassEnd end = PassEnd::endOfPass;
+        for (const Binding& b : dispatch) {
+            if (b.key == key) {
+                end = b.action(key);
+                break;
+            }
+        }
+        if (end == PassEnd::endProgram) return;
+        if (end == PassEnd::leavePass) {
+            fresh = true;
+            continue;
+        }
+        endOfPass(key);
+    }
+}
+
+}  // namespace core

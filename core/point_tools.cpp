@@ -1,0 +1,55 @@
+#include "core/point_tools.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "core/model.h"
+#include "render/shapes.h"
+
+namespace core {
+
+namespace {
+
+struct RadiusAndForce {
+    float radius, jForce;
+};
+
+struct PointTool {
+    std::string_view key;
+    float kind;
+    std::optional<RadiusAndForce> set;
+};
+
+// Shape, radius and colour come from the renderer's look of the kind.
+constexpr std::array<PointTool, 4> pointTools{{
+    {"c", 1, std::nullopt},
+    {"0", 2, std::nullopt},
+    {"\xe1", 3, std::nullopt},  // the sharp s of code page 437
+    {"j", 4, RadiusAndForce{10, 20}},
+}};
+
+const PointTool* toolOf(const std::string& key) {
+    for (const PointTool& t : pointTools)
+        if (t.key == key) return &t;
+    return nullptr;
+}
+
+}  // namespace
+
+void placePoint(const std::string& key) {
+    const PointTool* tool = toolOf(key);
+    if (!tool || pointCount + 1 > maxPoints) return;
+    pointCount = pointCount + 1;
+    const int point = slotOf(pointCount);
+    put(points.x, point, cursorX);
+    put(points.y, point, cursorY);
+    put(points.kind, point, tool->kind);
+    if (tool->set) {
+        put(points.radius, point, tool->set->radius);
+        put(points.jForce, point, tool->set->jForce);
+    }
+    render::drawShape(render::Table::points, point);
+}
+
+}  // namespace core

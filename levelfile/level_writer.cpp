@@ -1,0 +1,80 @@
+#include <utility>
+
+#include "core/model.h"
+#include "levelfile/level_file.h"
+#include "levelfile/level_records.h"
+#include "levelfile/number_text.h"
+
+namespace levelfile {
+
+namespace {
+
+using core::get;
+using core::put;
+
+template <std::size_t N>
+void exchange(std::array<float, N>& a, std::array<float, N>& b, int i) {
+    const float t = get(a, i);
+    put(a, i, get(b, i));
+    put(b, i, t);
+}
+
+template <std::size_t N>
+void orderPair(std::array<float, N>& low, std::array<float, N>& high, int i) {
+    if (get(low, i) > get(high, i)) exchange(low, high, i);
+}
+
+// A kind-3 box whose extra point lies before its first corner moves there,
+// keeping its extent; the extra point takes the old first-corner value.
+template <std::size_t N>
+void moveToExtraPoint(std::array<float, N>& first, std::array<float, N>& second, std::array<float, N>& extra, int i) {
+    if (!(get(extra, i) < get(first, i))) return;
+    exchange(extra, first, i);
+    const double moved = double{get(first, i)} + (double{get(second, i)} - double{get(extra, i)});
+    // Lies between the old extra point and the old second corner, so it cannot overflow.
+    put(second, i, static_cast<float>(moved));
+}
+
+void putInOrder(int i) {
+    auto& b = core::boxes;
+    const float kind = get(b.kind, i);
+    if (kind != 6.0f) {
+        orderPair(b.x1, b.x2, i);
+        orderPair(b.y1, b.y2, i);
+    }
+    if (kind == 3.0f) {
+        moveToExtraPoint(b.x1, b.x2, b.auxX, i);
+        moveToExtraPoint(b.y1, b.y2, b.auxY, i);
+    }
+}
+
+}  // namespace
+
+void writeLevelFile() {
+    checkCounts();
+    std::string text;
+    const RecordItem write = [&text](float v) {
+        text += printForm(v);
+        return v;
+    };
+    constexpr const char* lineEnd = "\r\n";
+    write(core::boxCount);
+    write(core::pointCount);
+    write(core::extraHeader);
+    text += lineEnd;
+
+    const float boxes = core::boxCount;
+    for (int i = 1; static_cast<float>(i) <= boxes; ++i) {
+        putInOrder(i);
+        visitBoxRecord(i, write);
+        text += lineEnd;
+    }
+    const float points = core::pointCount;
+    for (int j = 1; static_cast<float>(j) <= points; ++j) {
+        visitPointRecord(j, write);
+        text += lineEnd;
+    }
+    platform::writeFileAtomically(levelFileName(), text);
+}
+
+}  // namespace levelfile

@@ -1,0 +1,21 @@
+#pragma once
+// The 80 x 60 grid of 8 x 8 text cells over the page.
+#include <string>
+
+namespace platform {
+
+constexpr int textColumns = 80;
+constexpr int textRows = 60;
+
+void locate(int row, int col);
+void setTextColor(float c);
+// Texts are bytes of code page 437. A write longer than the rest of its row
+// starts at column 1 of the next row unless it starts there already.
+void printText(const std::string& t, bool endLine);
+void printNumber(float v, bool endLine);  // the print form
+void printSpaces(int n);
+// Asks with prompt and "? ", echoes the typed line until Enter and gives the
+// answer (blanks trimmed, quotes removed); asks again after a malformed one.
+std::string inputText(const std::string& prompt);
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#include "propedit/delete_object.h"
+
+#include <algorithm>
+
+#include "core/model.h"
+#include "propedit/editor_state.h"
+#include "propedit/fields.h"
+
+namespace propedit {
+
+namespace {
+
+int capacityOf(render::Table t) { return t == render::Table::boxes ? core::maxBoxes : core::maxPoints; }
+
+// Object `to` takes the values that the kind of object `from` uses; the
+// others stay in its slot.
+void moveDown(render::Table t, int from, int to) {
+    const float kind = kindOf(t, from);
+    for (const Field& f : fieldsOf(t))
+        if (hasField(f, kind)) f.value.write(to, f.value.read(from));
+    // Every box stores a time, though only kind 5 shows it.
+    if (t == render::Table::boxes) core::put(core::boxes.time, to, core::get(core::boxes.time, from));
+}
+
+}  // namespace
+
+void deleteSelected(const std::string&) {
+    render::drawShape(editTable, selectedSlot(), 0.0f);
+    float& n = count();
+    const int last = std::min(core::slotOf(n), capacityOf(editTable));
+    for (int i = selectedSlot(); i >= 0 && i < last; ++i) moveDown(editTable, i + 1, i);
+    setKind(editTable, core::slotOf(n), 0.0f);
+    n = n - 1;
+    float& sel = selection();
+    if (sel > n) sel = n;
+}
+
+}  // namespace propedit

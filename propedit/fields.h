@@ -1,0 +1,37 @@
+#pragma once
+// The fields of boxes and points: the value each edits, where the panel
+// shows it and which kinds have it. These tables alone decide the field
+// count, what digits change, the panel and the field mark.
+#include <optional>
+#include <span>
+
+#include "render/shapes.h"
+
+namespace propedit {
+
+// Access to one value column by object number, bounds-safe.
+struct Value {
+    float (*read)(int number);
+    void (*write)(int number, float v);
+};
+
+struct Field {
+    float number;                   // the fieldIndex that selects it
+    std::optional<float> onlyKind;  // none: every kind; else the one kind, compared exactly
+    const char* label;
+    Value value;
+    int row, column;
+    int blankRun;  // blanks written after the value in the panel
+};
+
+// In panel order.
+std::span<const Field> fieldsOf(render::Table t);
+
+bool hasField(const Field& f, float kind);
+float kindOf(render::Table t, int number);
+void setKind(render::Table t, int number, float kind);
+float fieldCountOf(render::Table t, int number);
+// The field that `index` selects for object `number`, or none.
+const Field* fieldAt(render::Table t, int number, float index);
+
+}  // namespace propedit

@@ -1,0 +1,79 @@
+#include "propedit/keys.h"
+
+#include <array>
+
+#include "platform/keyboard.h"
+#include "propedit/delete_object.h"
+#include "propedit/editor_state.h"
+#include "propedit/value_entry.h"
+
+namespace propedit {
+
+namespace {
+
+namespace key = platform::key;
+
+void lowerSelection(const std::string&) {
+    prevSel = selection();
+    selection() = selection() - 1;
+    if (selection() <= 0) selection() = count();
+}
+
+void raiseSelection(const std::string&) {
+    prevSel = selection();
+    selection() = selection() + 1;
+    if (selection() > count()) selection() = 1;
+}
+
+void previousField(const std::string&) {
+    fieldIndex = fieldIndex - 1;
+    if (fieldIndex <= 0) fieldIndex = fieldCount;
+}
+
+void nextField(const std::string&) {
+    fieldIndex = fieldIndex + 1;
+    if (fieldIndex > fieldCount) fieldIndex = 1;
+}
+
+void switchTables(const std::string&) {
+    editTable = editTable == render::Table::boxes ? render::Table::points : render::Table::boxes;
+}
+
+struct Binding {
+    std::string key;
+    void (*action)(const std::string& key);
+};
+
+// Compared in this order, exactly; the first equal key acts.
+const std::array<Binding, 17> bindings{{
+    {key::pgDn, lowerSelection},
+    {key::pgUp, raiseSelection},
+    {key::left, previousField},
+    {key::right, nextField},
+    {"o", switchTables},
+    {key::del, deleteSelected},
+    {key::backspace, dropLastCharacter},
+    {"1", appendDigit},
+    {"2", appendDigit},
+    {"3", appendDigit},
+    {"4", appendDigit},
+    {"5", appendDigit},
+    {"6", appendDigit},
+    {"7", appendDigit},
+    {"8", appendDigit},
+    {"9", appendDigit},
+    {"0", appendDigit},
+}};
+
+}  // namespace
+
+void handleKey(const std::string& key) {
+    for (const Binding& b : bindings) {
+        if (b.key == key) {
+            b.action(key);
+            return;
+        }
+    }
+}
+
+}  // namespace propedit

@@ -1,0 +1,39 @@
+#include "propedit/value_entry.h"
+
+#include "levelfile/number_text.h"
+#include "platform/failure.h"
+#include "propedit/editor_state.h"
+#include "propedit/fields.h"
+
+namespace propedit {
+
+namespace {
+
+using Edit = std::string (*)(const std::string& text, const std::string& key);
+
+void changeValue(const std::string& key, Edit edit) {
+    const int n = selectedSlot();
+    render::drawShape(editTable, n, 0.0f);
+    const Field* field = fieldAt(editTable, n, fieldIndex);
+    if (!field) return;
+    const std::string text = edit(levelfile::formatNumber(field->value.read(n)), key);
+    try {
+        field->value.write(n, levelfile::storeSingle(levelfile::parseNumber(text)));
+    } catch (const platform::Failure& f) {
+        // A digit appended to an exponent overflows: the field keeps its value.
+        if (f.number != platform::err::overflow) throw;
+    }
+}
+
+}  // namespace
+
+void appendDigit(const std::string& key) {
+    changeValue(key, [](const std::string& text, const std::string& digit) { return text + digit; });
+}
+
+void dropLastCharacter(const std::string& key) {
+    // formatNumber never gives fewer than two characters.
+    changeValue(key, [](const std::string& text, const std::string&) { return text.substr(0, text.size() - 1); });
+}
+
+}  // namespace propedit

@@ -1,0 +1,72 @@
+#include "render/shapes.h"
+
+#include <array>
+
+#include "core/model.h"
+#include "platform/page.h"
+
+namespace render {
+
+namespace {
+
+constexpr float flatAspect = 0.18f;
+
+constexpr std::array<KindLook, 6> boxLooks{{
+    {1, Shape::outline, 0, 9},
+    {2, Shape::outline, 0, 4},
+    {3, Shape::outlineAndAux, 0, 10},
+    {4, Shape::outline, 0, 2},
+    {5, Shape::outlineAndAux, 0, 5},
+    {6, Shape::twoCircles, 4, 9},
+}};
+
+constexpr std::array<KindLook, 4> pointLooks{{
+    {1, Shape::circle, 3, 14},
+    {2, Shape::circle, 4, 7},
+    {3, Shape::circle, 4, 8},
+    {4, Shape::flatEllipse, 0, 10},
+}};
+
+template <std::size_t N>
+std::optional<KindLook> find(const std::array<KindLook, N>& looks, float kind) {
+    for (const KindLook& look : looks)
+        if (look.kind == kind) return look;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<KindLook> lookOf(Table t, float kind) {
+    return t == Table::boxes ? find(boxLooks, kind) : find(pointLooks, kind);
+}
+
+void drawShape(Table t, int number, std::optional<float> colour) {
+    using core::get;
+    const auto& b = core::boxes;
+    const auto& p = core::points;
+    const float kind = t == Table::boxes ? get(b.kind, number) : get(p.kind, number);
+    const auto look = lookOf(t, kind);
+    if (!look) return;
+    const float c = colour.value_or(look->colour);
+    switch (look->shape) {
+    case Shape::outline:
+        platform::drawBox(get(b.x1, number), get(b.y1, number), get(b.x2, number), get(b.y2, number), c);
+        break;
+    case Shape::outlineAndAux:
+        platform::drawBox(get(b.x1, number), get(b.y1, number), get(b.x2, number), get(b.y2, number), c);
+        platform::setPixel(get(b.auxX, number), get(b.auxY, number), c);
+        break;
+    case Shape::twoCircles:
+        platform::drawCircle(get(b.x1, number), get(b.y1, number), look->radius, c);
+        platform::drawCircle(get(b.x2, number), get(b.y2, number), look->radius, c);
+        break;
+    case Shape::circle:
+        platform::drawCircle(get(p.x, number), get(p.y, number), look->radius, c);
+        break;
+    case Shape::flatEllipse:
+        platform::drawCircle(get(p.x, number), get(p.y, number), get(p.radius, number), c, flatAspect);
+        break;
+    }
+}
+
+}  // namespace render

@@ -1,0 +1,57 @@
+// The headless runner's own behaviour: scripts, shots and page text.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/headless/page_text.h"
+#include "platform/page.h"
+#include "platform/text_grid.h"
+#include "tests/test_support.h"
+
+namespace {
+
+TEST(HeadlessRunner, MalformedScriptIsRefusedBeforeAnythingRuns) {
+    vt::Sandbox box;
+    vt::Run run = vt::runHeadless(box, "\"s\" \"1\" Enter\nUp Sidewards");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "script.keys:2:4: unknown key 'Sidewards'\n");
+    EXPECT_TRUE(run.pixels.empty());
+    EXPECT_FALSE(box.exists("levels/level1.dat"));
+}
+
+TEST(HeadlessRunner, ShotsAreTakenWhenTheEditorNextWaits) {
+    vt::Sandbox box;
+    vt::Run run = vt::runHeadless(box, "@shot first.png Right @text mid.txt @shot mid.png Right");
+    ASSERT_EQ(run.status, 0);
+    auto first = vt::readShot(box.dir + "/first.png");
+    auto mid = vt::readShot(box.dir + "/mid.png");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first[240 * 640 + 320], 7);  // the first pass drew the cursor
+    EXPECT_EQ(mid[240 * 640 + 330], 7);
+    EXPECT_EQ(mid[240 * 640 + 320], 0);
+    EXPECT_EQ(run.pixel(340, 240), 7);
+    EXPECT_NE(box.readFile("mid.txt").find("L 0 I 0"), std::string::npos);
+}
+
+TEST(HeadlessRunner, TextOfThePageIsSixtyLinesOfEighty) {
+    vt::Sandbox box;
+    vt::Run run = vt::runHeadless(box, "Up");
+    int lines = 0;
+    for (std::size_t start = 0, end; (end = run.text.find('\n', start)) != std::string::npos; start = end + 1, ++lines)
+        EXPECT_EQ(end - start, 80u);
+    EXPECT_EQ(lines, 60);
+    EXPECT_EQ(run.at(1, 68, 8), "L 0 I 0 ");
+    EXPECT_NE(run.row(54), std::string(80, ' '));  // the separator line crosses it
+}
+
+TEST(HeadlessRunner, CellsAreRecognisedByGlyphAndColour) {
+    platform::resetPage();
+    platform::setTextColor(12);
+    platform::printText("A\xe1\x84 xy", false);
+    platform::setPixel(4 * 8 + 1, 1, 3);  // a second colour in the cell of "x"
+    platform::setPixel(5 * 8 + 7, 0, 12);  // a pixel the glyph of "y" does not have
+    std::string first = headless::recognisePageText(platform::page).substr(0, 10);
+    EXPECT_EQ(first, "Aßä ??  ");
+}
+
+}  // namespace

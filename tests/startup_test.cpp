@@ -1,0 +1,100 @@
+// Start-up, config.dat and the error handler, seen through the headless runner.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "tests/test_support.h"
+
+namespace {
+
+const std::string startMessage = "Start Vexo.exe first and configure your install Path!!";  // 54 characters
+const std::string oneBox = vt::levelText({" 1  0  0 ", " 1  100  50  200  80  0 "});
+
+TEST(Startup, WithoutConfigTheHandlerReports53AndEnds) {
+    vt::Sandbox box;
+    std::remove((box.dir + "/config.dat").c_str());
+    vt::Run run = vt::runHeadless(box, "");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.at(1, 1, 14), "Error #:  53  ");
+    EXPECT_EQ(run.at(2, 1, 55), startMessage + " ");
+    EXPECT_EQ(run.err, "Error #:  53 \n" + startMessage + "\n");
+}
+
+TEST(Startup, ConfigThatIsEmptyOrUnreadableIsTest1) {
+    vt::Sandbox box;
+    for (const char* content : {"", "   ", "  \r\n"}) {
+        box.writeFile("config.dat", content);
+        vt::Run run = vt::runHeadless(box, "Esc");
+        // A first line of blanks is an empty item, not an end of file.
+        if (std::string(content) == "  \r\n") {
+            EXPECT_EQ(run.status, 0) << "'" << content << "'";
+            continue;
+        }
+        EXPECT_EQ(run.status, 1) << "'" << content << "'";
+        EXPECT_EQ(run.at(1, 1, 14), "Error #:  62  ");
+        EXPECT_EQ(run.at(2, 1, 55), startMessage + " ");
+    }
+    box.writeFile("config.dat", "");
+    std::filesystem::remove(box.dir + "/config.dat");
+    std::filesystem::create_directory(box.dir + "/config.dat");
+    vt::Run run = vt::runHeadless(box, "Esc");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.at(2, 1, 55), startMessage + " ");
+}
+
+TEST(Startup, MissingInstallDirectoryGivesTheThreeLinesOf76) {
+    vt::Sandbox box;
+    box.writeFile("config.dat", "\"" + box.dir + "/nowhere/\"\r\n");
+    vt::Run run = vt::runHeadless(box, "Esc");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.at(1, 1, 14), "Error #:  76  ");
+    EXPECT_EQ(run.at(2, 1, 19), "Wrong install Path ");
+    EXPECT_EQ(run.at(3, 1, 55), startMessage + " ");
+    EXPECT_EQ(run.err, "Error #:  76 \nWrong install Path\n" + startMessage + "\n");
+}
+
+TEST(Startup, ConfigItemRules) {
+    struct Case {
+        const char* config;
+        const char* dir;  // the install directory it must name
+    };
+    for (const Case& c : {Case{"levels/,more text\r\nline two\r\n", "levels"}, Case{"   levels/   \r\n", "levels"},
+                          Case{"\"lev, els/\" trailing\r\n", "lev, els"}, Case{"levels/", "levels"},
+                          Case{"levels/\nsecond\n", "levels"}, Case{"  \"levels/\"", "levels"}}) {
+        vt::Sandbox box;
+        std::filesystem::create_directories(box.dir + "/" + c.dir);
+        box.writeFile(std::string(c.dir) + "/level999.dat", oneBox);
+        box.writeFile("config.dat", c.config);
+        vt::Run run = vt::runHeadless(box, "");
+        EXPECT_EQ(run.status, 0) << c.config << run.text;
+        EXPECT_EQ(run.pixel(150, 50), 9) << c.config;  // the box of level 999
+    }
+}
+
+TEST(Startup, EditingStartsWithCursorSeparatorAndNoStatus) {
+    vt::Sandbox box;
+    vt::Run run = vt::runHeadless(box, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.row(1), std::string(80, ' '));
+    EXPECT_EQ(run.pixel(320, 240), 7);
+    for (int x : {0, 320, 639}) EXPECT_EQ(run.pixel(x, 430), 7);
+    EXPECT_EQ(run.count(7), 641);
+}
+
+TEST(Startup, LevelFileFailuresAfterConfigAreTest4) {
+    vt::Sandbox box;
+    box.writeLevel("999", vt::levelText({" 2  0  0 ", " 1  100  50  200  80  0 "}));
+    vt::Run run = vt::runHeadless(box, "Esc");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.at(1, 1, 25), "Some Fuckin' Error : 62  ");
+    EXPECT_EQ(run.err, "Some Fuckin' Error : 62 \n");
+}
+
+TEST(Startup, EscapeAndTheEndOfTheScriptExitWithZero) {
+    vt::Sandbox box;
+    EXPECT_EQ(vt::runHeadless(box, "Esc Up Up").status, 0);
+    EXPECT_EQ(vt::runHeadless(box, "Up").status, 0);
+}
+
+}  // namespace

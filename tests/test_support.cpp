@@ -1,0 +1,84 @@
+#include "tests/test_support.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/headless/page_image.h"
+
+namespace vt {
+
+namespace fs = std::filesystem;
+
+Sandbox::Sandbox() {
+    std::string pattern = (fs::temp_directory_path() / "vexo-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    dir = pattern;
+    levels = dir + "/levels/";
+    fs::create_directory(levels);
+    writeFile("config.dat", "\"" + levels + "\"\r\n");
+}
+
+Sandbox::~Sandbox() {
+    std::error_code ec;
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir, ec);
+}
+
+void Sandbox::writeFile(const std::string& relative, const std::string& bytes) const {
+    std::ofstream out(dir + "/" + relative, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string Sandbox::readFile(const std::string& relative) const {
+    std::ifstream in(dir + "/" + relative, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool Sandbox::exists(const std::string& relative) const { return fs::exists(dir + "/" + relative); }
+
+std::string Run::row(int r) const {
+    std::istringstream lines(text);
+    std::string line;
+    for (int i = 1; i <= r && std::getline(lines, line); ++i) {
+    }
+    return line;
+}
+
+int Run::count(int c) const {
+    int n = 0;
+    for (auto p : pixels) n += p == c;
+    return n;
+}
+
+Run runHeadless(const Sandbox& box, const std::string& script) {
+    box.writeFile("script.keys", script);
+    for (const char* f : {"page.png", "page.txt", "stdout.txt", "stderr.txt"}) fs::remove(box.dir + "/" + f);
+    std::string command = "cd '" + box.dir + "' && '" VEXO_HEADLESS_BIN
+                          "' --shot page.png --text page.txt script.keys >stdout.txt 2>stderr.txt </dev/null";
+    int raw = std::system(command.c_str());
+    Run run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    run.out = box.readFile("stdout.txt");
+    run.err = box.readFile("stderr.txt");
+    run.text = box.readFile("page.txt");
+    run.pixels = headless::readPagePng(box.dir + "/page.png");
+    return run;
+}
+
+std::vector<std::uint8_t> readShot(const std::string& path) { return headless::readPagePng(path); }
+
+std::string levelText(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += l + "\r\n";
+    return s;
+}
+
+}  // namespace vt

@@ -1,0 +1,50 @@
+#pragma once
+// Helpers for tests that drive the editor the way a user does: a scratch
+// install directory, a key script run through vexoedit-headless, and the
+// page it left behind (pixels and recognised text).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vt {
+
+// A temporary directory with config.dat naming its levels/ folder.
+struct Sandbox {
+    std::string dir;     // current directory of the runs
+    std::string levels;  // the install path, ending in '/'
+    Sandbox();
+    ~Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    void writeFile(const std::string& relative, const std::string& bytes) const;
+    std::string readFile(const std::string& relative) const;
+    bool exists(const std::string& relative) const;
+    // level<num>.dat in the install directory.
+    void writeLevel(const std::string& num, const std::string& bytes) const { writeFile("levels/level" + num + ".dat", bytes); }
+    std::string readLevel(const std::string& num) const { return readFile("levels/level" + num + ".dat"); }
+};
+
+struct Run {
+    int status = -1;
+    std::string out, err;
+    std::string text;                 // 60 lines of 80 characters, UTF-8
+    std::vector<std::uint8_t> pixels; // colour indices, 640 x 480
+    int pixel(int x, int y) const { return pixels.at(static_cast<std::size_t>(y * 640 + x)); }
+    std::string row(int r) const;     // text row r (1-60), 80 characters
+    // `length` characters of row r from column c (1-based), ASCII text only.
+    std::string at(int r, int c, int length) const { return row(r).substr(static_cast<std::size_t>(c - 1), static_cast<std::size_t>(length)); }
+    // How many pixels have colour c.
+    int count(int c) const;
+};
+
+// Runs vexoedit-headless in the sandbox with the given script text.
+Run runHeadless(const Sandbox& box, const std::string& script);
+
+// Colour indices of a PNG the runner wrote; empty when unreadable.
+std::vector<std::uint8_t> readShot(const std::string& path);
+
+// A level file from lines of numbers: each line gets its CR LF.
+std::string levelText(const std::vector<std::string>& lines);
+
+}  // namespace vt

@@ -1,0 +1,127 @@
+// The text grid: where text lands, wrapping, scrolling and line input.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <set>
+#include <sstream>
+
+#include "app/headless/page_text.h"
+#include "platform/keyboard.h"
+#include "platform/page.h"
+#include "platform/text_grid.h"
+
+namespace {
+
+using platform::page;
+
+std::string row(int r) {
+    std::istringstream lines(headless::recognisePageText(page));
+    std::string line;
+    for (int i = 1; i <= r; ++i) std::getline(lines, line);
+    return line;
+}
+
+struct QueueKeyboard : platform::Keyboard {
+    std::deque<std::string> keys;
+    std::string waitKey() override {
+        if (keys.empty()) throw platform::InputEnded{};
+        std::string k = keys.front();
+        keys.pop_front();
+        return k;
+    }
+};
+
+void typeLine(QueueKeyboard& kb, const std::string& text) {
+    for (char c : text) kb.keys.emplace_back(1, c);
+    kb.keys.push_back(platform::key::enter);
+}
+
+class TextGrid : public testing::Test {
+protected:
+    void SetUp() override { platform::resetPage(); }
+};
+
+TEST_F(TextGrid, TextAndNumbersLandAtTheTextPosition) {
+    platform::locate(1, 68);
+    platform::printText("L", false);
+    platform::printNumber(3, false);
+    platform::printText("I", false);
+    platform::printNumber(-0.5f, true);
+    EXPECT_EQ(row(1).substr(67, 9), "L 3 I-.5 ");
+    EXPECT_EQ(page.textRow, 2);
+    EXPECT_EQ(page.textCol, 1);
+}
+
+TEST_F(TextGrid, GlyphsTakeTheTextColourAndBlanksErase) {
+    platform::fillBox(0, 0, 639, 7, 3);
+    platform::setTextColor(4);
+    platform::printText("A ", false);
+    std::set<int> colours;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) colours.insert(platform::getPixel(x, y));
+    EXPECT_EQ(colours, (std::set<int>{0, 4}));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 8; x < 16; ++x) EXPECT_EQ(platform::getPixel(x, y), 0);
+    EXPECT_EQ(platform::getPixel(16, 0), 3);
+}
+
+TEST_F(TextGrid, AWriteLongerThanTheRestOfItsRowStartsOnTheNext) {
+    platform::locate(3, 75);
+    platform::printText("abcdefgh", false);
+    EXPECT_EQ(row(3), std::string(80, ' '));
+    EXPECT_EQ(row(4).substr(0, 9), "abcdefgh ");
+    platform::locate(5, 75);
+    platform::printText("abcdef", false);  // fits exactly
+    EXPECT_EQ(row(5).substr(74), "abcdef");
+    platform::locate(6, 1);
+    platform::printText(std::string(85, 'x'), false);  // from column 1 it wraps where it must
+    EXPECT_EQ(row(6), std::string(80, 'x'));
+    EXPECT_EQ(row(7).substr(0, 6), "xxxxx ");
+}
+
+TEST_F(TextGrid, WritingBelowTheLastRowScrollsThePageUpOneRow) {
+    platform::locate(1, 1);
+    platform::printText("top", true);
+    platform::setPixel(5, 100, 9);
+    platform::locate(60, 1);
+    platform::printText("last", true);
+    EXPECT_EQ(row(1).substr(0, 3), "top");  // a line end alone does not scroll
+    platform::printText("more", false);
+    EXPECT_EQ(row(1).substr(0, 3), "   ");
+    EXPECT_EQ(row(59).substr(0, 4), "last");
+    EXPECT_EQ(row(60).substr(0, 4), "more");
+    EXPECT_EQ(platform::getPixel(5, 92), 9);
+}
+
+TEST_F(TextGrid, InputTextEchoesTrimsUnquotesAndAsksAgain) {
+    QueueKeyboard kb;
+    platform::useKeyboard(kb);
+    struct Case {
+        std::vector<std::string> lines;
+        std::string answer;
+    };
+    for (const Case& c : {Case{{"  12  "}, "12"}, Case{{"\"a, b\""}, "a, b"}, Case{{""}, ""},
+                          Case{{"1,2", "\"x\" y", "7"}, "7"}}) {
+        platform::resetPage();
+        kb.keys.clear();
+        for (const auto& l : c.lines) typeLine(kb, l);
+        EXPECT_EQ(platform::inputText("Levelnum:"), c.answer);
+        EXPECT_TRUE(kb.keys.empty());
+    }
+    // The last case: each malformed line brought the message and the prompt again.
+    EXPECT_EQ(row(1).substr(0, 14), "Levelnum:? 1,2");
+    EXPECT_EQ(row(2).substr(0, 28), "Korrigieren Sie die Eingabe ");
+    EXPECT_EQ(row(3).substr(0, 16), "Levelnum:? \"x\" y");
+    EXPECT_EQ(row(5).substr(0, 13), "Levelnum:? 7 ");
+    EXPECT_EQ(page.textRow, 6);
+}
+
+TEST_F(TextGrid, InputTextBackspaceErasesTheLastCharacter) {
+    QueueKeyboard kb;
+    platform::useKeyboard(kb);
+    kb.keys = {"1", "2", platform::key::backspace, "3", platform::key::left, platform::key::enter};
+    EXPECT_EQ(platform::inputText("Levelnum:"), "13");
+    EXPECT_EQ(row(1).substr(0, 14), "Levelnum:? 13 ");
+}
+
+}  // namespace
