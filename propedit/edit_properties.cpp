@@ -1,5 +1,40 @@
-// Temporary: replaced by the property editor.
 #include "propedit/edit_properties.h"
+
+#include "core/model.h"
+#include "platform/keyboard.h"
+#include "propedit/editor_state.h"
+#include "propedit/fields.h"
+#include "propedit/keys.h"
+#include "propedit/panel.h"
+
 namespace propedit {
-void editProperties() {}
+
+namespace {
+
+void startValues() {
+    selBox = core::boxCount;
+    selPoint = core::pointCount;
+    editTable = core::boxCount == 0 ? render::Table::points : render::Table::boxes;
+    fieldIndex = 1;
+    fieldCount = fieldCountOf(editTable, selectedSlot());
+    prevSel = 0;
+    panelShown = 0;
+}
+
+}  // namespace
+
+void editProperties() {
+    startValues();
+    // The first pass runs before any key, as a polling loop's would; a pass
+    // without a key would only repeat the field mark, so later passes wait.
+    std::string key;
+    for (bool first = true;; first = false) {
+        if (!first) key = platform::readKey();
+        handleKey(key);
+        if (refreshEditor(key) == Pass::endEditor) break;
+        if (key == platform::key::escape) break;
+    }
+    closeEditor();
+}
+
 }  // namespace propedit

@@ -1,10 +1,11 @@
 #pragma once
 // The window that shows the page, scaled by a whole number and centred.
+#include <string>
 
 namespace window {
 
-// False when no window can be opened; SDL_GetError() then tells why.
-bool openDisplay();
+// Empty when the window is open, else why it could not be opened.
+std::string openDisplay();
 void closeDisplay();
 
 // Shows what changed on the page since the last call.

@@ -1,0 +1,55 @@
+#include "app/window/window_keyboard.h"
+
+#include <SDL.h>
+
+#include <deque>
+
+#include "app/window/display.h"
+#include "app/window/key_map.h"
+#include "platform/cp437.h"
+
+namespace window {
+
+namespace {
+
+// One text input event may carry several characters.
+std::deque<std::string> pending;
+
+void handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        throw platform::InputEnded{};
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) presentAll();
+        break;
+    case SDL_KEYDOWN:
+        if (togglesFullScreen(e.key.keysym)) {
+            if (!e.key.repeat) toggleFullScreen();
+        } else if (auto key = keyOfPress(e.key.keysym)) {
+            pending.push_back(*key);
+        }
+        break;
+    case SDL_TEXTINPUT:
+        for (char c : platform::utf8ToCp437(e.text.text)) pending.emplace_back(1, c);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+std::string WindowKeyboard::waitKey() {
+    showLevelInTitle();
+    presentPage();
+    while (pending.empty()) {
+        SDL_Event e;
+        if (!SDL_WaitEvent(&e)) throw platform::InputEnded{};
+        handle(e);
+    }
+    std::string key = std::move(pending.front());
+    pending.pop_front();
+    return key;
+}
+
+}  // namespace window

@@ -1,0 +1,16 @@
+#pragma once
+// The window's keyboard: presents the page whenever the editor waits for a
+// key, then sleeps in the event queue until one comes.
+#include <string>
+
+#include "platform/keyboard.h"
+
+namespace window {
+
+class WindowKeyboard : public platform::Keyboard {
+public:
+    // Raises platform::InputEnded once the window is closed.
+    std::string waitKey() override;
+};
+
+}  // namespace window

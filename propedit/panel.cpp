@@ -1,0 +1,71 @@
+#include "propedit/panel.h"
+
+#include <string>
+
+#include "core/model.h"
+#include "platform/text_grid.h"
+#include "propedit/editor_state.h"
+#include "propedit/fields.h"
+
+namespace propedit {
+
+namespace {
+
+constexpr float textColour = 15;
+constexpr float markColour = 15;
+constexpr float fieldMarkColour = 4;
+constexpr int panelRows[] = {57, 58};
+constexpr int panelWidth = 78;
+
+void writeEntry(const Field& f, int number) {
+    platform::locate(f.row, f.column);
+    platform::printText(f.label, false);
+    platform::printNumber(f.value.read(number), f.blankRun == 0);
+    if (f.blankRun > 0) platform::printText(std::string(static_cast<std::size_t>(f.blankRun), ' '), true);
+}
+
+void writePanel(int number) {
+    platform::setTextColor(textColour);
+    const float kind = kindOf(editTable, number);
+    for (const Field& f : fieldsOf(editTable))
+        if (hasField(f, kind)) writeEntry(f, number);
+}
+
+void markField(int number) {
+    platform::setTextColor(fieldMarkColour);
+    if (const Field* f = fieldAt(editTable, number, fieldIndex)) {
+        platform::locate(f->row, f->column);
+        platform::printText(f->label, false);
+        platform::printNumber(f->value.read(number), true);
+    }
+    platform::setTextColor(textColour);
+}
+
+}  // namespace
+
+Pass refreshEditor(const std::string& key) {
+    if (count() == 0) return Pass::endEditor;
+    const int n = selectedSlot();
+    fieldCount = fieldCountOf(editTable, n);
+    if (fieldIndex > fieldCount) fieldIndex = fieldCount;
+    if (!key.empty() || panelShown == 0) {
+        panelShown = 1;
+        render::drawShape(editTable, core::slotOf(prevSel));
+        render::drawShape(editTable, n, markColour);
+        writePanel(n);
+    }
+    markField(n);
+    return Pass::goOn;
+}
+
+void closeEditor() {
+    render::drawShape(render::Table::points, core::slotOf(selPoint));
+    render::drawShape(render::Table::boxes, core::slotOf(selBox));
+    for (int row : panelRows) {
+        platform::locate(row, 1);
+        platform::printSpaces(panelWidth);
+        platform::printText("", false);
+    }
+}
+
+}  // namespace propedit
