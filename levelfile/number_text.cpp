@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string>
 #include <string_view>
 
 #include "platform/failure.h"
@@ -14,15 +17,14 @@ namespace {
 
 constexpr int keptDigits = 7;
 
-// Seven significant digits of a finite, non-zero magnitude, rounded half away
-// from zero on its exact decimal value, and the power of ten of the first one.
-// printf would round ties to even, so it only supplies the exact digits: 120
-// are more than any float has.
 struct Rounded {
     std::string digits;  // 1 to 7 digits, no trailing zeros
-    int exponent;        // value = d.ddd x 10^exponent
+    int exponent;        // the power of ten of the first digit
 };
 
+// A finite, non-zero magnitude rounded half away from zero on its exact
+// decimal value. printf would round ties to even, so it only supplies the
+// exact digits: 120 are more than any float has.
 Rounded roundToSeven(double magnitude) {
     char buf[160];
     std::snprintf(buf, sizeof buf, "%.120e", magnitude);

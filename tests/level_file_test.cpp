@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cfloat>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -300,15 +300,6 @@ TEST_F(LevelFile, PathFailures) {
     EXPECT_EQ(failureOf(levelfile::readLevelFile), 76);
     EXPECT_EQ(failureOf(levelfile::writeLevelFile), 76);
     EXPECT_FALSE(fs::exists(box.dir + "/nowhere"));
-}
-
-TEST_F(LevelFile, ReadOnlyLevelStaysReadOnly) {
-    box.writeLevel("999", exampleText);
-    const std::string path = box.levels + "level999.dat";
-    ::chmod(path.c_str(), 0444);
-    if (::access(path.c_str(), W_OK) == 0) GTEST_SKIP() << "permissions are not enforced for this user";
-    EXPECT_EQ(failureOf(levelfile::writeLevelFile), 70);
-    EXPECT_EQ(saved(), exampleText);
 }
 
 TEST_F(LevelFile, SaveThatFailsPartWayKeepsTheEarlierFile) {

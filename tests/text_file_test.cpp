@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,6 +29,21 @@ std::vector<std::string> namesIn(const std::string& dir) {
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// Permissions do not hold for root, so as root f runs in a child that has
+// become the unprivileged user nobody. -2 when that cannot be done.
+int failureWithoutPrivileges(const std::function<void()>& f) {
+    if (::geteuid() != 0) return failureOf(f);
+    const pid_t child = ::fork();
+    if (child < 0) return -2;
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(254);
+        ::_exit(failureOf(f) & 0xff);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 254) return -2;
+    return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
 }
 
 mode_t modeOf(const std::string& path) {
@@ -91,9 +107,11 @@ TEST(TextFileRead, WithoutReadPermission) {
     vt::Sandbox box;
     const std::string path = box.levels + "locked.dat";
     box.writeFile("levels/locked.dat", " 0  0  0 \r\n");
+    ::chmod(box.dir.c_str(), 0755);
     ::chmod(path.c_str(), 0);
-    if (::access(path.c_str(), R_OK) == 0) GTEST_SKIP() << "permissions are not enforced for this user";
-    EXPECT_EQ(failureOf([&] { platform::openForReading(path); }), 70);
+    const int number = failureWithoutPrivileges([&] { platform::openForReading(path); });
+    if (number == -2) GTEST_SKIP() << "cannot run without privileges";
+    EXPECT_EQ(number, 70);
 }
 
 TEST(TextFileWrite, ReplacesKeepingTheModeAndLeavesNothingElse) {
@@ -127,13 +145,17 @@ TEST(TextFileWrite, FailuresTouchNothing) {
     EXPECT_EQ(namesIn(box.levels), std::vector<std::string>{"dir.dat"});
 }
 
+// The directory is open to everyone, so only the target's own mode stops the save.
 TEST(TextFileWrite, ReadOnlyTargetStaysAsItWas) {
     vt::Sandbox box;
     const std::string path = box.levels + "ro.dat";
     box.writeFile("levels/ro.dat", "kept");
+    ::chmod(box.dir.c_str(), 0755);
+    ::chmod(box.levels.c_str(), 0777);
     ::chmod(path.c_str(), 0444);
-    if (::access(path.c_str(), W_OK) == 0) GTEST_SKIP() << "permissions are not enforced for this user";
-    EXPECT_EQ(failureOf([&] { platform::writeFileAtomically(path, "new"); }), 70);
+    const int number = failureWithoutPrivileges([&] { platform::writeFileAtomically(path, "new"); });
+    if (number == -2) GTEST_SKIP() << "cannot run without privileges";
+    EXPECT_EQ(number, 70);
     EXPECT_EQ(box.readFile("levels/ro.dat"), "kept");
     EXPECT_EQ(modeOf(path), 0444u);
     EXPECT_EQ(namesIn(box.levels), std::vector<std::string>{"ro.dat"});
