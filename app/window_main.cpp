@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     }
     std::string why = window::openDisplay();
     if (!why.empty()) {
-        std::cerr << "vexoedit: cannot open a window (" << why << "); vexoedit-headless runs without a display\n";
+        std::cerr << "vexoedit: cannot open a window (" << why << "); to run without a display, use vexoedit-headless\n";
         return 1;
     }
     window::WindowKeyboard keyboard;

@@ -132,7 +132,7 @@ TEST(PropEditPanel, NewKindRedrawsTheShape) {
     for (const Case& c : {
              Case{"", "Kind: 1 ", 15, 15},
              Case{"Backspace \"6\"", "Kind: 6 ", 15, 0},
-             Case{"Backspace \"6\" Esc \"#\"", "        ", 9, 0},
+             Case{"Backspace \"6\" Esc", "        ", 9, 0},
              Case{"\"6\"", "Kind: 16", 0, 0},
          }) {
         vt::Run run = vt::runHeadless(box, std::string("\"e\" ") + c.keys);

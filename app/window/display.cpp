@@ -111,6 +111,21 @@ void presentChanges(SDL_Surface* s, const Layout& l) {
     if (count > 0) SDL_UpdateWindowSurfaceRects(display.window, rects.data(), count);
 }
 
+// The video drivers that can show a window. SDL falls back to drivers that
+// show nothing at all, which would leave the editor running unseen; and the
+// Wayland library, asked without a compositor, prints a complaint of its own.
+std::string visibleDrivers() {
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        std::string_view name = SDL_GetVideoDriver(i);
+        if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+        if (name == "wayland" && !SDL_getenv("WAYLAND_DISPLAY")) continue;
+        if (!list.empty()) list += ',';
+        list += name;
+    }
+    return list;
+}
+
 int scaleThatFits() {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return preferredScale;
@@ -122,6 +137,12 @@ int scaleThatFits() {
 std::string openDisplay() {
     // An editor waiting for keys should not keep the screen awake.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // A driver the user names (SDL_VIDEODRIVER) is taken as it is.
+    if (!SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+        std::string drivers = visibleDrivers();
+        if (drivers.empty()) return "no display found";
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return SDL_GetError();
     // On X11 the window surface is presented straight from shared memory;
     // SDL would otherwise back it with a texture of its default renderer,
