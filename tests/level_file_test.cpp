@@ -22,14 +22,7 @@ namespace fs = std::filesystem;
 using core::boxes;
 using core::points;
 
-int failureOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const platform::Failure& e) {
-        return e.number;
-    }
-    return -1;
-}
+using vt::failureOf;
 
 // Fields in file order: kind, x1, y1, x2, y2, time, auxX, auxY, then speed
 // (kind 3) or tag (kind 5).

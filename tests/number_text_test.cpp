@@ -8,6 +8,7 @@
 
 #include "levelfile/number_text.h"
 #include "platform/failure.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -15,14 +16,7 @@ using levelfile::formatNumber;
 using levelfile::parseNumber;
 using levelfile::storeSingle;
 
-int failureOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const platform::Failure& e) {
-        return e.number;
-    }
-    return -1;
-}
+using vt::failureOf;
 
 TEST(NumbersFormat, Table) {
     struct Case {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "app/headless/page_image.h"
+#include "platform/failure.h"
 
 namespace vt {
 
@@ -74,6 +75,15 @@ Run runHeadless(const Sandbox& box, const std::string& script) {
 }
 
 std::vector<std::uint8_t> readShot(const std::string& path) { return headless::readPagePng(path); }
+
+int failureOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const platform::Failure& e) {
+        return e.number;
+    }
+    return -1;
+}
 
 std::string levelText(const std::vector<std::string>& lines) {
     std::string s;

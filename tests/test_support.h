@@ -3,6 +3,7 @@
 // install directory, a key script run through vexoedit-headless, and the
 // page it left behind (pixels and recognised text).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ Run runHeadless(const Sandbox& box, const std::string& script);
 
 // Colour indices of a PNG the runner wrote; empty when unreadable.
 std::vector<std::uint8_t> readShot(const std::string& path);
+
+// The error number f raised, or -1 when it raised none.
+int failureOf(const std::function<void()>& f);
 
 // A level file from lines of numbers: each line gets its CR LF.
 std::string levelText(const std::vector<std::string>& lines);

@@ -15,14 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int failureOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const platform::Failure& e) {
-        return e.number;
-    }
-    return -1;
-}
+using vt::failureOf;
 
 std::vector<std::string> namesIn(const std::string& dir) {
     std::vector<std::string> names;

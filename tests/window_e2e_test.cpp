@@ -1,0 +1,313 @@
+// The window front end as a user meets it: a private X server, keys typed
+// into the real vexoedit, and what it shows and saves compared with what the
+// headless runner does for the same keys.
+#include <gtest/gtest.h>
+#include <dlfcn.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/headless/page_image.h"
+#include "platform/page.h"
+#include "tests/test_support.h"
+
+#include <X11/Xlib.h>  // last: its macros would clash with names above
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool onPath(const std::string& program) {
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Output of a shell command; empty when it fails.
+std::string capture(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+    return pclose(p) == 0 ? out : std::string{};
+}
+
+// A child process that is killed if the test leaves it running.
+struct Child {
+    pid_t pid = -1;
+    Child() = default;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    // The exit status, or nothing when it is still running after `patience`.
+    std::optional<int> exitStatus(std::chrono::milliseconds patience) {
+        auto until = std::chrono::steady_clock::now() + patience;
+        int raw = 0;
+        while (waitpid(pid, &raw, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > until) return std::nullopt;
+            std::this_thread::sleep_for(20ms);
+        }
+        pid = -1;
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    }
+};
+
+// An X server of our own on a display it picks itself.
+struct PrivateX {
+    Child server;
+    std::string display;  // ":N", empty when it did not start
+
+    PrivateX() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        server.pid = fork();
+        if (server.pid == 0) {
+            close(fds[0]);
+            std::freopen("/dev/null", "w", stderr);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        pollfd waiting{fds[0], POLLIN, 0};
+        char c;
+        while (poll(&waiting, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) display = ":" + number;
+    }
+
+    // A command line run against this display.
+    std::string run(const std::string& command) const { return "DISPLAY=" + display + " " + command; }
+};
+
+// vexoedit started in the sandbox on the private display.
+void launch(Child& editor, const PrivateX& x, const vt::Sandbox& box) {
+    editor.pid = fork();
+    if (editor.pid == 0) {
+        if (chdir(box.dir.c_str()) != 0) _exit(127);
+        setenv("DISPLAY", x.display.c_str(), 1);
+        std::freopen("stdout.txt", "w", stdout);
+        std::freopen("stderr.txt", "w", stderr);
+        execl(VEXO_WINDOW_BIN, VEXO_WINDOW_BIN, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+}
+
+// The editor's window, focused for typing; empty when it never appeared.
+std::string focusedWindow(const PrivateX& x) {
+    std::string id = capture(x.run("timeout 20 xdotool search --sync --name '^vexoedit'"));
+    id = id.substr(0, id.find('\n'));
+    if (id.empty() || std::system(x.run("timeout 20 xdotool windowfocus --sync " + id).c_str()) != 0) return "";
+    return id;
+}
+
+bool type(const PrivateX& x, const std::string& keys) {
+    return std::system(x.run("xdotool key --delay 30 " + keys).c_str()) == 0;
+}
+
+// Asks the window to close, as a window manager does for its close button.
+bool requestClose(const PrivateX& x, const std::string& window) {
+    void* lib = dlopen("libX11.so.6", RTLD_NOW);
+    if (!lib) return false;
+    auto openDisplay = reinterpret_cast<Display* (*)(const char*)>(dlsym(lib, "XOpenDisplay"));
+    auto internAtom = reinterpret_cast<Atom (*)(Display*, const char*, int)>(dlsym(lib, "XInternAtom"));
+    auto sendEvent = reinterpret_cast<int (*)(Display*, Window, int, long, XEvent*)>(dlsym(lib, "XSendEvent"));
+    auto closeDisplay = reinterpret_cast<int (*)(Display*)>(dlsym(lib, "XCloseDisplay"));
+    Display* d = openDisplay && internAtom && sendEvent && closeDisplay ? openDisplay(x.display.c_str()) : nullptr;
+    bool sent = false;
+    if (d) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = std::stoul(window);
+        e.xclient.message_type = internAtom(d, "WM_PROTOCOLS", 0);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(internAtom(d, "WM_DELETE_WINDOW", 0));
+        e.xclient.data.l[1] = CurrentTime;
+        sent = sendEvent(d, e.xclient.window, 0, NoEventMask, &e) != 0;
+        closeDisplay(d);  // flushes the request
+    }
+    dlclose(lib);
+    return sent;
+}
+
+constexpr std::uint8_t notAColour = 255;
+
+// The window's picture brought back to page pixels: each page pixel must be a
+// uniform square of one palette colour, else it reads as notAColour.
+std::vector<std::uint8_t> shownPage(const PrivateX& x, const std::string& window) {
+    std::string xwd = capture(x.run("xwd -silent -id " + window));
+    auto word = [&](std::size_t i) {
+        auto b = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(xwd[4 * i + k])); };
+        return b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
+    };
+    if (xwd.size() < 100 || word(11) != 32) return {};  // a 32-bit ZPixmap is all Xvfb at depth 24 gives
+    std::uint32_t headerSize = word(0), width = word(4), height = word(5), lsbFirst = word(7) == 0;
+    std::uint32_t bytesPerLine = word(12), colours = word(19);
+    std::size_t data = headerSize + 12 * colours;
+    if (xwd.size() < data + std::size_t{bytesPerLine} * height) return {};
+    auto rgbAt = [&](std::uint32_t px, std::uint32_t py) {
+        const char* p = &xwd[data + py * bytesPerLine + 4 * px];
+        std::uint32_t v = 0;
+        for (int k = 0; k < 4; ++k) {
+            auto byte = static_cast<std::uint32_t>(static_cast<unsigned char>(p[lsbFirst ? 3 - k : k]));
+            v = v << 8 | byte;
+        }
+        return v & 0xFFFFFF;  // the masks of a depth-24 TrueColor visual
+    };
+    std::uint32_t scale = std::min(width / 640, height / 480);
+    if (scale == 0) return {};
+    std::uint32_t left = (width - 640 * scale) / 2, top = (height - 480 * scale) / 2;
+    std::vector<std::uint8_t> page(640 * 480, notAColour);
+    for (std::uint32_t y = 0; y < 480; ++y)
+        for (std::uint32_t xx = 0; xx < 640; ++xx) {
+            std::uint32_t rgb = rgbAt(left + xx * scale, top + y * scale);
+            bool uniform = true;
+            for (std::uint32_t dy = 0; dy < scale; ++dy)
+                for (std::uint32_t dx = 0; dx < scale; ++dx)
+                    uniform = uniform && rgbAt(left + xx * scale + dx, top + y * scale + dy) == rgb;
+            for (std::uint8_t c = 0; c < 16 && uniform; ++c)
+                if (platform::palette[c] == rgb) page[y * 640 + xx] = c;
+        }
+    return page;
+}
+
+// Waits until the window shows `expected`; on a mismatch the last picture is
+// written as PNG beside the expected one in the working directory.
+::testing::AssertionResult showsPage(const PrivateX& x, const std::string& window,
+                                     const std::vector<std::uint8_t>& expected, const std::string& name) {
+    std::vector<std::uint8_t> shown;
+    for (auto until = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < until;) {
+        shown = shownPage(x, window);
+        if (shown == expected) return ::testing::AssertionSuccess();
+        std::this_thread::sleep_for(100ms);
+    }
+    if (shown.size() != expected.size()) return ::testing::AssertionFailure() << "no picture of the window";
+    std::size_t differing = 0;
+    platform::Page actual{};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        differing += shown[i] != expected[i];
+        actual.pixels[i] = shown[i] == notAColour ? 15 : shown[i];
+    }
+    std::string base = (std::filesystem::current_path() / ("WindowE2E-" + name)).string();
+    platform::Page wanted{};
+    std::copy(expected.begin(), expected.end(), wanted.pixels.begin());
+    headless::writePagePng(base + "-EXPECTED.png", wanted);
+    headless::writePagePng(base + "-ACTUAL.png", actual);
+    return ::testing::AssertionFailure() << differing << " pixels differ from the headless page; see " << base
+                                         << "-ACTUAL.png";
+}
+
+bool appears(const vt::Sandbox& box, const std::string& relative) {
+    for (auto until = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(50ms))
+        if (box.exists(relative)) return true;
+    return false;
+}
+
+// One step of a session: a key as xdotool names it and as a key script does.
+struct Step {
+    const char* xkey;
+    const char* scriptKey;
+    int times;
+};
+
+std::string xdotoolKeys(const std::vector<Step>& steps) {
+    std::string s;
+    for (const auto& step : steps)
+        for (int i = 0; i < step.times; ++i) s += std::string(" ") + step.xkey;
+    return s;
+}
+
+std::string scriptKeys(const std::vector<Step>& steps) {
+    std::string s;
+    for (const auto& step : steps)
+        s += std::string(step.scriptKey) + (step.times > 1 ? "*" + std::to_string(step.times) : "") + "\n";
+    return s;
+}
+
+class WindowE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::string(VEXO_WINDOW_BIN).empty()) GTEST_SKIP() << "built without the window front end (VEXO_WINDOW off)";
+        if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed: the window front end cannot be tested here";
+        for (const char* tool : {"xdotool", "xwd", "timeout"})
+            ASSERT_TRUE(onPath(tool)) << tool << " is needed to drive the window (see the Makefile's packages)";
+        x = std::make_unique<PrivateX>();
+        ASSERT_FALSE(x->display.empty()) << "Xvfb did not start";
+    }
+
+    std::unique_ptr<PrivateX> x;
+};
+
+// A box with its extra point, a flat ellipse, the box's speed changed in the
+// property editor, then saved as level 42.
+const std::vector<Step> placeEditAndSave{
+    {"Left", "Left", 5},  {"p", "\"p\"", 1},     {"Down", "Down", 4},     {"Right", "Right", 6}, {"p", "\"p\"", 1},
+    {"Up", "Up", 2},      {"Right", "Right", 3}, {"p", "\"p\"", 1},       {"Right", "Right", 4}, {"j", "\"j\"", 1},
+    {"e", "\"e\"", 1},    {"Left", "Left", 1},   {"5", "\"5\"", 1},       {"Escape", "Esc", 1},  {"s", "\"s\"", 1},
+    {"4", "\"4\"", 1},    {"2", "\"2\"", 1},     {"Return", "Enter", 1},
+};
+
+TEST_F(WindowE2E, TypedSessionSavesAndShowsWhatTheHeadlessRunnerDoes) {
+    vt::Sandbox reference;
+    vt::Run headless = vt::runHeadless(reference, scriptKeys(placeEditAndSave));
+    ASSERT_EQ(headless.status, 0) << headless.err;
+
+    vt::Sandbox box;
+    Child editor;
+    launch(editor, *x, box);
+    std::string window = focusedWindow(*x);
+    ASSERT_FALSE(window.empty()) << "no vexoedit window appeared; its stderr: " << box.readFile("stderr.txt");
+    ASSERT_TRUE(type(*x, xdotoolKeys(placeEditAndSave)));
+
+    ASSERT_TRUE(appears(box, "levels/level42.dat"));
+    EXPECT_TRUE(showsPage(*x, window, headless.pixels, "session"));
+    EXPECT_EQ(capture(x->run("xdotool getwindowname " + window)), "vexoedit - level 42\n");
+    ASSERT_TRUE(type(*x, "Escape"));
+    EXPECT_EQ(editor.exitStatus(20s), 0);
+
+    std::string expected = vt::levelText({" 1  1  0 ", " 3  270  240  330  280  3  360  260  1005 ", " 4  400  260  10  20 "});
+    EXPECT_EQ(box.readLevel("42"), expected);
+    EXPECT_EQ(reference.readLevel("42"), expected);
+    EXPECT_EQ(box.readFile("stderr.txt"), "");
+}
+
+TEST_F(WindowE2E, ClosingTheWindowWhileTheLevelNumberIsAskedEndsWithoutSaving) {
+    const std::vector<Step> asking{{"Right", "Right", 2}, {"p", "\"p\"", 1}, {"s", "\"s\"", 1}, {"4", "\"4\"", 1}};
+    vt::Sandbox reference;
+    vt::Run headless = vt::runHeadless(reference, scriptKeys(asking));
+    ASSERT_EQ(headless.status, 0) << headless.err;
+    ASSERT_EQ(headless.at(1, 1, 13), "Levelnum:? 4 ");
+
+    vt::Sandbox box;
+    Child editor;
+    launch(editor, *x, box);
+    std::string window = focusedWindow(*x);
+    ASSERT_FALSE(window.empty()) << "no vexoedit window appeared; its stderr: " << box.readFile("stderr.txt");
+    ASSERT_TRUE(type(*x, xdotoolKeys(asking)));
+    ASSERT_TRUE(showsPage(*x, window, headless.pixels, "asking"));
+
+    ASSERT_TRUE(requestClose(*x, window));
+    EXPECT_EQ(editor.exitStatus(20s), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(box.levels));
+}
+
+}  // namespace
