@@ -81,7 +81,15 @@ std::string formatNumber(float v) {
     const std::string sign = v < 0 ? "-" : " ";
     // The editor never stores these; they are still shown rather than misread.
     if (!std::isfinite(v)) return sign + (std::isnan(v) ? "NAN" : "INF");
-    const Rounded r = roundToSeven(std::fabs(static_cast<double>(v)));
+    const double magnitude = std::fabs(static_cast<double>(v));
+    // Whole numbers of up to 7 digits are what levels mostly hold; they are
+    // exact, so they need no rounding of the exact decimal expansion.
+    if (magnitude < 1e7 && magnitude == std::floor(magnitude)) {
+        char digits[8];
+        const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long>(magnitude)).ptr;
+        return sign + std::string(digits, end);
+    }
+    const Rounded r = roundToSeven(magnitude);
     const int n = static_cast<int>(r.digits.size());
     const int p = r.exponent + 1;
     const int e = p - n;

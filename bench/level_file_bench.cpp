@@ -1,0 +1,102 @@
+// A full level (200 boxes of kinds 3 and 5, 200 points of kind 4) read and
+// saved, beside the plain I/O that any reader and any durable save must do.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/model.h"
+#include "levelfile/level_file.h"
+
+namespace {
+
+const std::string& benchDir() {
+    static const std::string dir = [] {
+        char pattern[] = "/tmp/vexo-bench-XXXXXX";
+        return std::string(mkdtemp(pattern)) + "/";
+    }();
+    return dir;
+}
+
+// Coordinates as the cursor places them (whole numbers), or with fractions,
+// which take the slower exact-rounding path of the number text.
+void fullLevel(bool fractions = false) {
+    const float f = fractions ? 0.25f : 0.0f;
+    core::resetModel();
+    core::installPath = benchDir();
+    core::levelNum = "1";
+    core::boxCount = core::maxBoxes;
+    core::pointCount = core::maxPoints;
+    for (int i = 1; i <= core::maxBoxes; ++i) {
+        core::boxes.kind[i] = i % 2 ? 3 : 5;
+        core::boxes.x1[i] = static_cast<float>(i) * 3 + f;
+        core::boxes.y1[i] = 100 + f;
+        core::boxes.x2[i] = static_cast<float>(i) * 3 + 40 + f;
+        core::boxes.y2[i] = 120 + f;
+        core::boxes.time[i] = 400;
+        core::boxes.auxX[i] = 600;
+        core::boxes.auxY[i] = 300;
+        core::boxes.speed[i] = 100;
+        if (i <= core::maxTagged) core::boxes.tag[i] = 1;
+        core::points.kind[i] = 4;
+        core::points.x[i] = static_cast<float>(i) * 3 + f;
+        core::points.y[i] = 250 + f;
+        if (i <= core::maxTagged) {
+            core::points.radius[i] = 10;
+            core::points.jForce[i] = 20;
+        }
+    }
+    levelfile::writeLevelFile();
+}
+
+std::string fileBytes(const std::string& path) {
+    std::string s;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    char buf[65536];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
+    std::fclose(f);
+    return s;
+}
+
+void BM_ReadFullLevel(benchmark::State& state) {
+    fullLevel(state.range(0) != 0);
+    for (auto _ : state) levelfile::readLevelFile();
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(fileBytes(levelfile::levelFileName()).size()));
+}
+
+void BM_ReadFloor(benchmark::State& state) {
+    fullLevel();
+    const std::string path = levelfile::levelFileName();
+    for (auto _ : state) benchmark::DoNotOptimize(fileBytes(path));
+}
+
+void BM_SaveFullLevel(benchmark::State& state) {
+    fullLevel(state.range(0) != 0);
+    for (auto _ : state) levelfile::writeLevelFile();
+}
+
+// Write, flush to disk and rename: what a save that cannot lose the old file costs at least.
+void BM_SaveFloor(benchmark::State& state) {
+    fullLevel();
+    const std::string path = levelfile::levelFileName();
+    const std::string bytes = fileBytes(path);
+    const std::string tmp = path + ".tmp";
+    for (auto _ : state) {
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        benchmark::DoNotOptimize(::write(fd, bytes.data(), bytes.size()));
+        ::fsync(fd);
+        ::close(fd);
+        std::rename(tmp.c_str(), path.c_str());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReadFullLevel)->Arg(0)->Arg(1);
+BENCHMARK(BM_ReadFloor);
+BENCHMARK(BM_SaveFullLevel)->Arg(0)->Arg(1);
+BENCHMARK(BM_SaveFloor);
