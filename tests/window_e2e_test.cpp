@@ -23,8 +23,6 @@
 #include "platform/page.h"
 #include "tests/test_support.h"
 
-#include <X11/Xlib.h>  // last: its macros would clash with names above
-
 namespace {
 
 using namespace std::chrono_literals;
@@ -43,20 +41,22 @@ std::string capture(const std::string& command) {
     return pclose(p) == 0 ? out : std::string{};
 }
 
-// A child process that is killed if the test leaves it running.
+// A child process that is stopped if the test leaves it running.
 struct Child {
     pid_t pid = -1;
+    int stopSignal = SIGKILL;
     Child() = default;
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
     ~Child() {
         if (pid > 0) {
-            kill(pid, SIGKILL);
+            kill(pid, stopSignal);
             waitpid(pid, nullptr, 0);
         }
     }
     // The exit status, or nothing when it is still running after `patience`.
     std::optional<int> exitStatus(std::chrono::milliseconds patience) {
+        if (pid <= 0) return std::nullopt;
         auto until = std::chrono::steady_clock::now() + patience;
         int raw = 0;
         while (waitpid(pid, &raw, WNOHANG) == 0) {
@@ -74,6 +74,7 @@ struct PrivateX {
     std::string display;  // ":N", empty when it did not start
 
     PrivateX() {
+        server.stopSignal = SIGTERM;  // so that it removes its socket and lock file
         int fds[2];
         if (pipe(fds) != 0) return;
         server.pid = fork();
@@ -113,7 +114,7 @@ void launch(Child& editor, const PrivateX& x, const vt::Sandbox& box) {
 
 // The editor's window, focused for typing; empty when it never appeared.
 std::string focusedWindow(const PrivateX& x) {
-    std::string id = capture(x.run("timeout 20 xdotool search --sync --name '^vexoedit'"));
+    std::string id = capture(x.run("timeout 20 xdotool search --sync --onlyvisible --name '^vexoedit'"));
     id = id.substr(0, id.find('\n'));
     if (id.empty() || std::system(x.run("timeout 20 xdotool windowfocus --sync " + id).c_str()) != 0) return "";
     return id;
@@ -123,25 +124,43 @@ bool type(const PrivateX& x, const std::string& keys) {
     return std::system(x.run("xdotool key --delay 30 " + keys).c_str()) == 0;
 }
 
+// Xlib's XClientMessageEvent inside its XEvent union, whose layout has not
+// changed in decades; libX11 is loaded at run time, so the tests need
+// neither its headers nor a link to it.
+struct ClientMessageEvent {
+    int type;
+    unsigned long serial;
+    int sendEvent;
+    void* display;
+    unsigned long window, messageType;
+    int format;
+    long data[5];
+};
+union XEvent {
+    ClientMessageEvent client;
+    long pad[24];
+};
+constexpr int clientMessage = 33;
+
 // Asks the window to close, as a window manager does for its close button.
 bool requestClose(const PrivateX& x, const std::string& window) {
     void* lib = dlopen("libX11.so.6", RTLD_NOW);
     if (!lib) return false;
-    auto openDisplay = reinterpret_cast<Display* (*)(const char*)>(dlsym(lib, "XOpenDisplay"));
-    auto internAtom = reinterpret_cast<Atom (*)(Display*, const char*, int)>(dlsym(lib, "XInternAtom"));
-    auto sendEvent = reinterpret_cast<int (*)(Display*, Window, int, long, XEvent*)>(dlsym(lib, "XSendEvent"));
-    auto closeDisplay = reinterpret_cast<int (*)(Display*)>(dlsym(lib, "XCloseDisplay"));
-    Display* d = openDisplay && internAtom && sendEvent && closeDisplay ? openDisplay(x.display.c_str()) : nullptr;
+    auto openDisplay = reinterpret_cast<void* (*)(const char*)>(dlsym(lib, "XOpenDisplay"));
+    auto internAtom = reinterpret_cast<unsigned long (*)(void*, const char*, int)>(dlsym(lib, "XInternAtom"));
+    auto sendEvent = reinterpret_cast<int (*)(void*, unsigned long, int, long, XEvent*)>(dlsym(lib, "XSendEvent"));
+    auto closeDisplay = reinterpret_cast<int (*)(void*)>(dlsym(lib, "XCloseDisplay"));
+    void* d = openDisplay && internAtom && sendEvent && closeDisplay ? openDisplay(x.display.c_str()) : nullptr;
     bool sent = false;
     if (d) {
         XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = std::stoul(window);
-        e.xclient.message_type = internAtom(d, "WM_PROTOCOLS", 0);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = static_cast<long>(internAtom(d, "WM_DELETE_WINDOW", 0));
-        e.xclient.data.l[1] = CurrentTime;
-        sent = sendEvent(d, e.xclient.window, 0, NoEventMask, &e) != 0;
+        e.client.type = clientMessage;
+        e.client.window = std::stoul(window);
+        e.client.messageType = internAtom(d, "WM_PROTOCOLS", 0);
+        e.client.format = 32;
+        e.client.data[0] = static_cast<long>(internAtom(d, "WM_DELETE_WINDOW", 0));
+        e.client.data[1] = 0;  // CurrentTime
+        sent = sendEvent(d, e.client.window, 0, 0, &e) != 0;
         closeDisplay(d);  // flushes the request
     }
     dlclose(lib);
@@ -158,7 +177,8 @@ std::vector<std::uint8_t> shownPage(const PrivateX& x, const std::string& window
         auto b = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(xwd[4 * i + k])); };
         return b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
     };
-    if (xwd.size() < 100 || word(11) != 32) return {};  // a 32-bit ZPixmap is all Xvfb at depth 24 gives
+    // Xvfb at depth 24 gives 32-bit pixels of a TrueColor visual.
+    if (xwd.size() < 100 || word(11) != 32 || word(14) != 0xFF0000 || word(15) != 0xFF00 || word(16) != 0xFF) return {};
     std::uint32_t headerSize = word(0), width = word(4), height = word(5), lsbFirst = word(7) == 0;
     std::uint32_t bytesPerLine = word(12), colours = word(19);
     std::size_t data = headerSize + 12 * colours;
@@ -170,7 +190,7 @@ std::vector<std::uint8_t> shownPage(const PrivateX& x, const std::string& window
             auto byte = static_cast<std::uint32_t>(static_cast<unsigned char>(p[lsbFirst ? 3 - k : k]));
             v = v << 8 | byte;
         }
-        return v & 0xFFFFFF;  // the masks of a depth-24 TrueColor visual
+        return v & 0xFFFFFF;
     };
     std::uint32_t scale = std::min(width / 640, height / 480);
     if (scale == 0) return {};
@@ -282,7 +302,7 @@ TEST_F(WindowE2E, TypedSessionSavesAndShowsWhatTheHeadlessRunnerDoes) {
     EXPECT_TRUE(showsPage(*x, window, headless.pixels, "session"));
     EXPECT_EQ(capture(x->run("xdotool getwindowname " + window)), "vexoedit - level 42\n");
     ASSERT_TRUE(type(*x, "Escape"));
-    EXPECT_EQ(editor.exitStatus(20s), 0);
+    EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
 
     std::string expected = vt::levelText({" 1  1  0 ", " 3  270  240  330  280  3  360  260  1005 ", " 4  400  260  10  20 "});
     EXPECT_EQ(box.readLevel("42"), expected);
@@ -306,7 +326,7 @@ TEST_F(WindowE2E, ClosingTheWindowWhileTheLevelNumberIsAskedEndsWithoutSaving) {
     ASSERT_TRUE(showsPage(*x, window, headless.pixels, "asking"));
 
     ASSERT_TRUE(requestClose(*x, window));
-    EXPECT_EQ(editor.exitStatus(20s), 0);
+    EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
     EXPECT_TRUE(std::filesystem::is_empty(box.levels));
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/model.h"
@@ -138,20 +139,21 @@ std::string openDisplay() {
     // An editor waiting for keys should not keep the screen awake.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // A driver the user names (SDL_VIDEODRIVER) is taken as it is.
-    if (!SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+    bool named = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
+    if (!named) {
         std::string drivers = visibleDrivers();
         if (drivers.empty()) return "no display found";
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return SDL_GetError();
-    // On X11 the window surface is presented straight from shared memory;
-    // SDL would otherwise back it with a texture of its default renderer,
-    // which without a GPU is software OpenGL. Measured under Xvfb at 1280 x
-    // 960: about 95 MB more peak memory and 2.4 ms instead of 0.04 ms for a
-    // key's frame. A streaming texture with the "software" renderer costs
-    // 2.3 ms a frame, because it scales and sends the whole page each time;
-    // drawing the 16-colour page into the surface ourselves sends only the
-    // bands that changed.
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return named ? SDL_GetError() : "no display found";
+    // The page goes into the window surface, which on X11 is shared memory
+    // sent straight to the server, and only the bands that changed are sent.
+    // By default SDL backs that surface with a texture of its default
+    // renderer, without a GPU software OpenGL; a streaming texture with the
+    // "software" renderer scales and sends the whole page every time.
+    // Measured under Xvfb at 1280 x 960, per key's frame and peak memory:
+    // this 0.04 ms and 16 MB, the OpenGL-backed surface 2.4 ms and 110 MB,
+    // the software renderer 2.3 ms and 16 MB.
     if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int scale = scaleThatFits();
     display.window = SDL_CreateWindow("vexoedit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pageWidth * scale,

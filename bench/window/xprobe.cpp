@@ -1,0 +1,163 @@
+// Watches a program's window from outside, through X events only: the
+// damage that drawing causes tells when a frame reached the screen.
+//
+//   xprobe launch PROGRAM [ARG...]  starts PROGRAM and prints, once its first
+//                                    frame shows the line at page row 430:
+//                                    "<ms from exec to that frame> <window> <pid>"
+//   xprobe keys WINDOW N             types N arrow keys (Right, Left, ...) into
+//                                    WINDOW and prints the ms from each key
+//                                    event to the first drawing it causes,
+//                                    one per line
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+Display* display;
+int damageEvent;
+
+struct Rect {
+    int x, y, w, h;
+};
+
+Rect windowRect(Window w) {
+    XWindowAttributes a{};
+    XGetWindowAttributes(display, w, &a);
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(display, w, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return {x, y, a.width, a.height};
+}
+
+bool overlaps(const XRectangle& a, const Rect& r) {
+    return a.x < r.x + r.w && r.x < a.x + a.width && a.y < r.y + r.h && r.y < a.y + a.height;
+}
+
+// Damage to the whole screen, so drawing is seen from the very first frame
+// on, before the window is even known.
+void watchScreen() {
+    int error;
+    if (!XDamageQueryExtension(display, &damageEvent, &error)) {
+        std::fprintf(stderr, "xprobe: the X server has no DAMAGE extension\n");
+        std::exit(1);
+    }
+    XDamageCreate(display, DefaultRootWindow(display), XDamageReportRawRectangles);
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+}
+
+// The next drawing that touches r.
+void awaitDamage(const Rect& r) {
+    for (;;) {
+        XEvent e;
+        XNextEvent(display, &e);
+        if (e.type == damageEvent + XDamageNotify && overlaps(reinterpret_cast<XDamageNotifyEvent&>(e).area, r)) return;
+    }
+}
+
+// True when the grey separator line of the first page is on the window:
+// the page is scaled by a whole number and centred.
+bool showsSeparator(Window w, const Rect& r) {
+    int scale = std::max(1, std::min(r.w / 640, r.h / 480));
+    int x = r.w / 2, y = (r.h - 480 * scale) / 2 + 430 * scale;
+    XImage* image = XGetImage(display, w, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return false;
+    bool grey = (XGetPixel(image, 0, 0) & 0xFFFFFF) == 0xAAAAAA;
+    XDestroyImage(image);
+    return grey;
+}
+
+// Windows may vanish between an event and the query about it (SDL replaces
+// the window it first mapped when its renderer needs another visual).
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+int launch(char** command) {
+    watchScreen();
+    XSetErrorHandler(ignoreErrors);
+    Clock::time_point start = Clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        execvp(command[0], command);
+        _exit(127);
+    }
+    Window window = 0;
+    Rect r{0, 0, 0, 0};
+    for (;;) {
+        XEvent e;
+        XNextEvent(display, &e);
+        if (e.type == MapNotify && e.xmap.event == DefaultRootWindow(display)) {
+            window = e.xmap.window;
+            r = windowRect(window);
+        } else if (e.type == UnmapNotify && e.xunmap.window == window) {
+            window = 0;
+        } else if (window && e.type == damageEvent + XDamageNotify &&
+                   overlaps(reinterpret_cast<XDamageNotifyEvent&>(e).area, r)) {
+            double ms = msSince(start);
+            if (showsSeparator(window, r)) {
+                std::printf("%.1f %lu %d\n", ms, window, pid);
+                return 0;
+            }
+        }
+    }
+}
+
+void drainEvents() {
+    XSync(display, False);
+    while (XPending(display)) {
+        XEvent e;
+        XNextEvent(display, &e);
+    }
+}
+
+int keys(Window window, int count) {
+    watchScreen();
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    Rect r = windowRect(window);
+    KeyCode right = XKeysymToKeycode(display, XK_Right), left = XKeysymToKeycode(display, XK_Left);
+    for (int i = 0; i < count; ++i) {
+        KeyCode key = i % 2 ? left : right;
+        drainEvents();
+        Clock::time_point start = Clock::now();
+        XTestFakeKeyEvent(display, key, True, CurrentTime);
+        XFlush(display);
+        awaitDamage(r);
+        std::printf("%.3f\n", msSince(start));
+        XTestFakeKeyEvent(display, key, False, CurrentTime);
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "xprobe: cannot open the display\n");
+        return 1;
+    }
+    std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "launch" && argc > 2) return launch(argv + 2);
+    if (mode == "keys" && argc == 4) return keys(std::stoul(argv[2]), std::atoi(argv[3]));
+    std::fprintf(stderr, "usage: xprobe launch PROGRAM [ARG...] | xprobe keys WINDOW N\n");
+    return 2;
+}
