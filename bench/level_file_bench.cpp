@@ -27,7 +27,7 @@ void fullLevel(bool fractions = false) {
     const float f = fractions ? 0.25f : 0.0f;
     core::resetModel();
     core::installPath = benchDir();
-    core::levelNum = "1";
+    core::levelNum.assign(1, '1');  // not = "1": GCC 12 warns falsely (-Wrestrict) on that
     core::boxCount = core::maxBoxes;
     core::pointCount = core::maxPoints;
     for (int i = 1; i <= core::maxBoxes; ++i) {
