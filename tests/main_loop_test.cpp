@@ -83,6 +83,15 @@ TEST(MainLoop, SaveAsksOnRowOneAndBlanks14Columns) {
     EXPECT_EQ(run.at(1, 68, 8), "L 1 I 0 ");
 }
 
+TEST(MainLoop, AMalformedLevelNumberIsAskedAgain) {
+    vt::Sandbox box;
+    vt::Run run = vt::runHeadless(box, "\"s\" \"1,2\" Enter \"3\" Enter");
+    EXPECT_EQ(run.at(2, 1, 28), "Korrigieren Sie die Eingabe ");
+    EXPECT_EQ(run.at(3, 1, 13), "Levelnum:? 3 ");
+    EXPECT_EQ(box.readLevel("3"), vt::levelText({" 0  0  0 "}));
+    EXPECT_FALSE(box.exists("levels/level1,2.dat"));
+}
+
 TEST(MainLoop, OpenOfAMissingLevelRedrawsTheOldOneWithTheCursorReset) {
     vt::Sandbox box;
     box.writeLevel("999", oneBox);
