@@ -3,11 +3,13 @@
 #include <array>
 #include <string_view>
 
-#include "core/model.h"
+#include "model/model.h"
 #include "platform/page.h"
 #include "render/shapes.h"
 
 namespace core {
+
+using namespace model;
 
 namespace {
 

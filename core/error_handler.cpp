@@ -3,12 +3,14 @@
 #include <iostream>
 #include <string>
 
-#include "core/model.h"
-#include "levelfile/number_text.h"
+#include "model/model.h"
+#include "platform/number_text.h"
 #include "platform/failure.h"
 #include "platform/text_grid.h"
 
 namespace core {
+
+using namespace model;
 
 namespace {
 
@@ -18,7 +20,7 @@ void say(const std::string& text, const float* number = nullptr) {
     std::string line = text;
     if (number) {
         platform::printNumber(*number, true);
-        line += levelfile::printForm(*number);
+        line += platform::printForm(*number);
     }
     std::cerr << line << '\n';
 }

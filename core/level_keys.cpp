@@ -1,12 +1,14 @@
 // "n", "o" and "s": a new, a loaded and a saved level.
 #include "core/main_keys.h"
-#include "core/model.h"
+#include "model/model.h"
 #include "core/startup.h"
 #include "levelfile/level_file.h"
 #include "platform/page.h"
 #include "platform/text_grid.h"
 
 namespace core {
+
+using namespace model;
 
 PassEnd newLevel(const std::string&) {
     platform::clearScreen();

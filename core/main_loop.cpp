@@ -5,7 +5,7 @@
 
 #include "core/box_tools.h"
 #include "core/main_keys.h"
-#include "core/model.h"
+#include "model/model.h"
 #include "core/point_tools.h"
 #include "platform/keyboard.h"
 #include "platform/page.h"
@@ -14,6 +14,8 @@
 #include "render/shapes.h"
 
 namespace core {
+
+using namespace model;
 
 namespace {
 

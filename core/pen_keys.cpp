@@ -1,9 +1,11 @@
 // "+", "-" and Enter: the drawing colour and the pixels plotted by hand.
 #include "core/main_keys.h"
-#include "core/model.h"
+#include "model/model.h"
 #include "platform/page.h"
 
 namespace core {
+
+using namespace model;
 
 PassEnd nextColour(const std::string&) {
     drawColor = drawColor + 1;

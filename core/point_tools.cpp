@@ -4,10 +4,12 @@
 #include <optional>
 #include <string_view>
 
-#include "core/model.h"
+#include "model/model.h"
 #include "render/shapes.h"
 
 namespace core {
+
+using namespace model;
 
 namespace {
 

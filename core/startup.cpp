@@ -3,7 +3,7 @@
 #include "core/config.h"
 #include "core/error_handler.h"
 #include "core/main_loop.h"
-#include "core/model.h"
+#include "model/model.h"
 #include "levelfile/level_file.h"
 #include "platform/failure.h"
 #include "platform/keyboard.h"
@@ -11,6 +11,8 @@
 #include "render/shapes.h"
 
 namespace core {
+
+using namespace model;
 
 void openLevel() {
     platform::clearScreen();

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/model.h"
+#include "model/model.h"
 #include "levelfile/level_file.h"
 #include "platform/failure.h"
 #include "platform/page.h"
@@ -21,18 +21,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fwrite(data, 1, size, f);
     std::fclose(f);
 
-    core::resetModel();
+    model::resetModel();
     platform::resetPage();
-    core::installPath = dir;
-    core::levelNum = "1";
+    model::installPath = dir;
+    model::levelNum = "1";
     try {
         levelfile::readLevelFile();
     } catch (const platform::Failure&) {
         return 0;
     }
     render::drawLevel();
-    for (int i = 0; i <= core::maxBoxes + 1; ++i) render::drawShape(render::Table::boxes, i, 15);
-    core::levelNum = "2";
+    for (int i = 0; i <= model::maxBoxes + 1; ++i) render::drawShape(render::Table::boxes, i, 15);
+    model::levelNum = "2";
     try {
         levelfile::writeLevelFile();
     } catch (const platform::Failure&) {

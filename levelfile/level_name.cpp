@@ -1,8 +1,8 @@
-#include "core/model.h"
+#include "model/model.h"
 #include "levelfile/level_file.h"
 
 namespace levelfile {
 
-std::string levelFileName() { return core::installPath + "level" + core::levelNum + ".dat"; }
+std::string levelFileName() { return model::installPath + "level" + model::levelNum + ".dat"; }
 
 }  // namespace levelfile

@@ -1,21 +1,21 @@
-#include "core/model.h"
+#include "model/model.h"
 #include "levelfile/level_file.h"
 #include "levelfile/level_records.h"
-#include "levelfile/number_text.h"
+#include "platform/number_text.h"
 
 namespace levelfile {
 
 void readLevelFile() {
     platform::InputFile f = platform::openForReading(levelFileName());
-    core::boxCount = readFileNumber(f);
-    core::pointCount = readFileNumber(f);
-    core::extraHeader = readFileNumber(f);
+    model::boxCount = readFileNumber(f);
+    model::pointCount = readFileNumber(f);
+    model::extraHeader = readFileNumber(f);
     checkCounts();
 
     const RecordItem next = [&f](float) { return readFileNumber(f); };
-    const float boxes = core::boxCount;
+    const float boxes = model::boxCount;
     for (int i = 1; static_cast<float>(i) <= boxes; ++i) visitBoxRecord(i, next);
-    const float points = core::pointCount;
+    const float points = model::pointCount;
     for (int j = 1; static_cast<float>(j) <= points; ++j) visitPointRecord(j, next);
 }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/model.h"
+#include "model/model.h"
 #include "platform/failure.h"
 
 namespace levelfile {
@@ -11,15 +11,15 @@ namespace {
 
 template <std::size_t N>
 void visit(std::array<float, N>& column, int i, const RecordItem& item) {
-    core::put(column, i, item(core::get(column, i)));
+    model::put(column, i, item(model::get(column, i)));
 }
 
 }  // namespace
 
 void visitBoxRecord(int i, const RecordItem& item) {
-    auto& b = core::boxes;
+    auto& b = model::boxes;
     for (auto* column : {&b.kind, &b.x1, &b.y1, &b.x2, &b.y2, &b.time}) visit(*column, i, item);
-    const float kind = core::get(b.kind, i);
+    const float kind = model::get(b.kind, i);
     if (kind == 3.0f) {
         visit(b.auxX, i, item);
         visit(b.auxY, i, item);
@@ -32,16 +32,16 @@ void visitBoxRecord(int i, const RecordItem& item) {
 }
 
 void visitPointRecord(int j, const RecordItem& item) {
-    auto& p = core::points;
+    auto& p = model::points;
     for (auto* column : {&p.kind, &p.x, &p.y}) visit(*column, j, item);
-    if (core::get(p.kind, j) == 4.0f) {
+    if (model::get(p.kind, j) == 4.0f) {
         visit(p.radius, j, item);
         visit(p.jForce, j, item);
     }
 }
 
 void checkCounts() {
-    if (std::floor(core::boxCount) > core::maxBoxes || std::floor(core::pointCount) > core::maxPoints)
+    if (std::floor(model::boxCount) > model::maxBoxes || std::floor(model::pointCount) > model::maxPoints)
         throw platform::Failure(platform::err::tooManyObjects);
 }
 

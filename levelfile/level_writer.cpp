@@ -1,16 +1,16 @@
 #include <utility>
 
-#include "core/model.h"
+#include "model/model.h"
 #include "levelfile/level_file.h"
 #include "levelfile/level_records.h"
-#include "levelfile/number_text.h"
+#include "platform/number_text.h"
 
 namespace levelfile {
 
 namespace {
 
-using core::get;
-using core::put;
+using model::get;
+using model::put;
 
 template <std::size_t N>
 void exchange(std::array<float, N>& a, std::array<float, N>& b, int i) {
@@ -36,7 +36,7 @@ void moveToExtraPoint(std::array<float, N>& first, std::array<float, N>& second,
 }
 
 void putInOrder(int i) {
-    auto& b = core::boxes;
+    auto& b = model::boxes;
     const float kind = get(b.kind, i);
     if (kind != 6.0f) {
         orderPair(b.x1, b.x2, i);
@@ -54,22 +54,22 @@ void writeLevelFile() {
     checkCounts();
     std::string text;
     const RecordItem write = [&text](float v) {
-        text += printForm(v);
+        text += platform::printForm(v);
         return v;
     };
     constexpr const char* lineEnd = "\r\n";
-    write(core::boxCount);
-    write(core::pointCount);
-    write(core::extraHeader);
+    write(model::boxCount);
+    write(model::pointCount);
+    write(model::extraHeader);
     text += lineEnd;
 
-    const float boxes = core::boxCount;
+    const float boxes = model::boxCount;
     for (int i = 1; static_cast<float>(i) <= boxes; ++i) {
         putInOrder(i);
         visitBoxRecord(i, write);
         text += lineEnd;
     }
-    const float points = core::pointCount;
+    const float points = model::pointCount;
     for (int j = 1; static_cast<float>(j) <= points; ++j) {
         visitPointRecord(j, write);
         text += lineEnd;

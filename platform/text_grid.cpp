@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "levelfile/number_text.h"
+#include "platform/number_text.h"
 #include "platform/font.h"
 #include "platform/keyboard.h"
 #include "platform/page.h"
@@ -97,7 +97,7 @@ void printText(const std::string& t, bool endLine) {
     if (endLine) newLine();
 }
 
-void printNumber(float v, bool endLine) { printText(levelfile::printForm(v), endLine); }
+void printNumber(float v, bool endLine) { printText(platform::printForm(v), endLine); }
 
 void printSpaces(int n) { writeRun(std::string(static_cast<std::size_t>(std::max(n, 0)), ' ')); }
 

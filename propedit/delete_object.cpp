@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/model.h"
+#include "model/model.h"
 #include "propedit/editor_state.h"
 #include "propedit/fields.h"
 
@@ -10,7 +10,7 @@ namespace propedit {
 
 namespace {
 
-int capacityOf(render::Table t) { return t == render::Table::boxes ? core::maxBoxes : core::maxPoints; }
+int capacityOf(render::Table t) { return t == render::Table::boxes ? model::maxBoxes : model::maxPoints; }
 
 // Object `to` takes the values that the kind of object `from` uses; the
 // others stay in its slot.
@@ -19,7 +19,7 @@ void moveDown(render::Table t, int from, int to) {
     for (const Field& f : fieldsOf(t))
         if (hasField(f, kind)) f.value.write(to, f.value.read(from));
     // Every box stores a time, though only kind 5 shows it.
-    if (t == render::Table::boxes) core::put(core::boxes.time, to, core::get(core::boxes.time, from));
+    if (t == render::Table::boxes) model::put(model::boxes.time, to, model::get(model::boxes.time, from));
 }
 
 }  // namespace
@@ -27,9 +27,9 @@ void moveDown(render::Table t, int from, int to) {
 void deleteSelected(const std::string&) {
     render::drawShape(editTable, selectedSlot(), 0.0f);
     float& n = count();
-    const int last = std::min(core::slotOf(n), capacityOf(editTable));
+    const int last = std::min(model::slotOf(n), capacityOf(editTable));
     for (int i = selectedSlot(); i >= 0 && i < last; ++i) moveDown(editTable, i + 1, i);
-    setKind(editTable, core::slotOf(n), 0.0f);
+    setKind(editTable, model::slotOf(n), 0.0f);
     n = n - 1;
     float& sel = selection();
     if (sel > n) sel = n;

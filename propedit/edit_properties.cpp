@@ -1,6 +1,6 @@
 #include "propedit/edit_properties.h"
 
-#include "core/model.h"
+#include "model/model.h"
 #include "platform/keyboard.h"
 #include "propedit/editor_state.h"
 #include "propedit/fields.h"
@@ -12,9 +12,9 @@ namespace propedit {
 namespace {
 
 void startValues() {
-    selBox = core::boxCount;
-    selPoint = core::pointCount;
-    editTable = core::boxCount == 0 ? render::Table::points : render::Table::boxes;
+    selBox = model::boxCount;
+    selPoint = model::pointCount;
+    editTable = model::boxCount == 0 ? render::Table::points : render::Table::boxes;
     fieldIndex = 1;
     fieldCount = fieldCountOf(editTable, selectedSlot());
     prevSel = 0;

@@ -1,6 +1,6 @@
 #include "propedit/editor_state.h"
 
-#include "core/model.h"
+#include "model/model.h"
 
 namespace propedit {
 
@@ -12,8 +12,8 @@ float panelShown = 0;
 
 float& selection() { return editTable == render::Table::boxes ? selBox : selPoint; }
 
-float& count() { return editTable == render::Table::boxes ? core::boxCount : core::pointCount; }
+float& count() { return editTable == render::Table::boxes ? model::boxCount : model::pointCount; }
 
-int selectedSlot() { return core::slotOf(selection()); }
+int selectedSlot() { return model::slotOf(selection()); }
 
 }  // namespace propedit

@@ -14,7 +14,7 @@ extern float panelShown;
 // The selection and the count of the table being edited.
 float& selection();
 float& count();
-// The table index the selection names (core::slotOf).
+// The table index the selection names (model::slotOf).
 int selectedSlot();
 
 }  // namespace propedit

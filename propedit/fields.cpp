@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/model.h"
+#include "model/model.h"
 
 namespace propedit {
 
@@ -10,14 +10,14 @@ namespace {
 
 template <auto& table, auto column>
 constexpr Value valueOf{
-    [](int n) { return core::get(table.*column, n); },
-    [](int n, float v) { core::put(table.*column, n, v); },
+    [](int n) { return model::get(table.*column, n); },
+    [](int n, float v) { model::put(table.*column, n, v); },
 };
 
-using B = core::BoxTable;
-using P = core::PointTable;
-constexpr auto& boxes = core::boxes;
-constexpr auto& points = core::points;
+using B = model::BoxTable;
+using P = model::PointTable;
+constexpr auto& boxes = model::boxes;
+constexpr auto& points = model::points;
 
 const std::array<Field, 12> boxFields{{
     {1, std::nullopt, "Kind:", valueOf<boxes, &B::kind>, 57, 33, 17},
@@ -52,14 +52,14 @@ std::span<const Field> fieldsOf(render::Table t) {
 bool hasField(const Field& f, float kind) { return !f.onlyKind || *f.onlyKind == kind; }
 
 float kindOf(render::Table t, int number) {
-    return t == render::Table::boxes ? core::get(core::boxes.kind, number) : core::get(core::points.kind, number);
+    return t == render::Table::boxes ? model::get(model::boxes.kind, number) : model::get(model::points.kind, number);
 }
 
 void setKind(render::Table t, int number, float kind) {
     if (t == render::Table::boxes) {
-        core::put(core::boxes.kind, number, kind);
+        model::put(model::boxes.kind, number, kind);
     } else {
-        core::put(core::points.kind, number, kind);
+        model::put(model::points.kind, number, kind);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/model.h"
+#include "model/model.h"
 #include "platform/text_grid.h"
 #include "propedit/editor_state.h"
 #include "propedit/fields.h"
@@ -50,7 +50,7 @@ Pass refreshEditor(const std::string& key) {
     if (fieldIndex > fieldCount) fieldIndex = fieldCount;
     if (!key.empty() || panelShown == 0) {
         panelShown = 1;
-        render::drawShape(editTable, core::slotOf(prevSel));
+        render::drawShape(editTable, model::slotOf(prevSel));
         render::drawShape(editTable, n, markColour);
         writePanel(n);
     }
@@ -59,8 +59,8 @@ Pass refreshEditor(const std::string& key) {
 }
 
 void closeEditor() {
-    render::drawShape(render::Table::points, core::slotOf(selPoint));
-    render::drawShape(render::Table::boxes, core::slotOf(selBox));
+    render::drawShape(render::Table::points, model::slotOf(selPoint));
+    render::drawShape(render::Table::boxes, model::slotOf(selBox));
     for (int row : panelRows) {
         platform::locate(row, 1);
         platform::printSpaces(panelWidth);

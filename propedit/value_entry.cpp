@@ -1,6 +1,6 @@
 #include "propedit/value_entry.h"
 
-#include "levelfile/number_text.h"
+#include "platform/number_text.h"
 #include "platform/failure.h"
 #include "propedit/editor_state.h"
 #include "propedit/fields.h"
@@ -16,9 +16,9 @@ void changeValue(const std::string& key, Edit edit) {
     render::drawShape(editTable, n, 0.0f);
     const Field* field = fieldAt(editTable, n, fieldIndex);
     if (!field) return;
-    const std::string text = edit(levelfile::formatNumber(field->value.read(n)), key);
+    const std::string text = edit(platform::formatNumber(field->value.read(n)), key);
     try {
-        field->value.write(n, levelfile::storeSingle(levelfile::parseNumber(text)));
+        field->value.write(n, platform::storeSingle(platform::parseNumber(text)));
     } catch (const platform::Failure& f) {
         // A digit appended to an exponent overflows: the field keeps its value.
         if (f.number != platform::err::overflow) throw;

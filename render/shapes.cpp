@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/model.h"
+#include "model/model.h"
 #include "platform/page.h"
 
 namespace render {
@@ -41,9 +41,9 @@ std::optional<KindLook> lookOf(Table t, float kind) {
 }
 
 void drawShape(Table t, int number, std::optional<float> colour) {
-    using core::get;
-    const auto& b = core::boxes;
-    const auto& p = core::points;
+    using model::get;
+    const auto& b = model::boxes;
+    const auto& p = model::points;
     const float kind = t == Table::boxes ? get(b.kind, number) : get(p.kind, number);
     const auto look = lookOf(t, kind);
     if (!look) return;

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "levelfile/number_text.h"
+#include "platform/number_text.h"
 #include "platform/failure.h"
 #include "tests/test_support.h"
 
 namespace {
 
-using levelfile::formatNumber;
-using levelfile::parseNumber;
-using levelfile::storeSingle;
+using platform::formatNumber;
+using platform::parseNumber;
+using platform::storeSingle;
 
 using vt::failureOf;
 
@@ -54,8 +54,8 @@ TEST(NumbersFormat, Table) {
         {std::nextafter(0.0f, 1.0f), " 1.401298E-45"},
     };
     for (const auto& c : cases) EXPECT_EQ(formatNumber(c.v), c.text) << "value " << c.v;
-    EXPECT_EQ(levelfile::printForm(5), " 5 ");
-    EXPECT_EQ(levelfile::printForm(-3), "-3 ");
+    EXPECT_EQ(platform::printForm(5), " 5 ");
+    EXPECT_EQ(platform::printForm(-3), "-3 ");
 }
 
 TEST(NumbersParse, Table) {
@@ -144,7 +144,7 @@ std::vector<float> readAll(const std::string& bytes) {
     std::vector<float> items;
     for (;;) {
         try {
-            items.push_back(levelfile::readFileNumber(f));
+            items.push_back(platform::readFileNumber(f));
         } catch (const platform::Failure& e) {
             EXPECT_EQ(e.number, platform::err::inputPastEnd);
             EXPECT_EQ(f.pos, bytes.size());
@@ -188,14 +188,14 @@ TEST(NumbersFileItems, Table) {
 
 TEST(NumbersFileItems, LineEndIsConsumedWithTheLastItem) {
     platform::InputFile f{" 3  2  0 \r\n 9 ", 0};
-    for (float v : {3.0f, 2.0f, 0.0f}) EXPECT_EQ(levelfile::readFileNumber(f), v);
+    for (float v : {3.0f, 2.0f, 0.0f}) EXPECT_EQ(platform::readFileNumber(f), v);
     EXPECT_EQ(f.pos, 11u);
 }
 
 TEST(NumbersFileItems, TooLargeForSingleOverflows) {
     platform::InputFile f{" 1  3.5E+38  2 ", 0};
-    EXPECT_EQ(levelfile::readFileNumber(f), 1.0f);
-    EXPECT_EQ(failureOf([&] { levelfile::readFileNumber(f); }), platform::err::overflow);
+    EXPECT_EQ(platform::readFileNumber(f), 1.0f);
+    EXPECT_EQ(failureOf([&] { platform::readFileNumber(f); }), platform::err::overflow);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/model.h"
+#include "model/model.h"
 #include "core/point_tools.h"
 #include "platform/page.h"
 #include "tests/test_support.h"
@@ -100,24 +100,24 @@ TEST(PointTools, RadiusAndForceAboveTheHundredthPointHaveNoPlace) {
 
 // What the runner cannot show: fields a tool must leave alone.
 TEST(PointToolsModel, OnlyTheKindsFieldsAreSet) {
-    core::resetModel();
+    model::resetModel();
     platform::resetPage();
-    core::points.radius[1] = 7;
-    core::points.jForce[1] = 8;
-    core::cursorX = 100;
-    core::cursorY = 50;
-    core::underCursor = 3;
-    core::clickPhase = 1;
+    model::points.radius[1] = 7;
+    model::points.jForce[1] = 8;
+    model::cursorX = 100;
+    model::cursorY = 50;
+    model::underCursor = 3;
+    model::clickPhase = 1;
     core::placePoint("c");
-    EXPECT_EQ(core::pointCount, 1.0f);
-    EXPECT_EQ(core::points.kind[1], 1.0f);
-    EXPECT_EQ(core::points.x[1], 100.0f);
-    EXPECT_EQ(core::points.y[1], 50.0f);
-    EXPECT_EQ(core::points.radius[1], 7.0f);
-    EXPECT_EQ(core::points.jForce[1], 8.0f);
-    EXPECT_EQ(core::underCursor, 3.0f);
-    EXPECT_EQ(core::clickPhase, 1.0f);
-    core::resetModel();
+    EXPECT_EQ(model::pointCount, 1.0f);
+    EXPECT_EQ(model::points.kind[1], 1.0f);
+    EXPECT_EQ(model::points.x[1], 100.0f);
+    EXPECT_EQ(model::points.y[1], 50.0f);
+    EXPECT_EQ(model::points.radius[1], 7.0f);
+    EXPECT_EQ(model::points.jForce[1], 8.0f);
+    EXPECT_EQ(model::underCursor, 3.0f);
+    EXPECT_EQ(model::clickPhase, 1.0f);
+    model::resetModel();
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/model.h"
+#include "model/model.h"
 #include "platform/cp437.h"
 #include "platform/page.h"
 
@@ -211,12 +211,12 @@ void toggleFullScreen() {
 }
 
 void showLevelInTitle() {
-    if (display.titled && display.titleLevel == core::levelNum) return;
+    if (display.titled && display.titleLevel == model::levelNum) return;
     display.titled = true;
-    display.titleLevel = core::levelNum;
+    display.titleLevel = model::levelNum;
     // An empty level number names the file level.dat.
-    std::string title = core::levelNum.empty() ? "vexoedit - level.dat"
-                                               : "vexoedit - level " + platform::cp437ToUtf8(core::levelNum);
+    std::string title = model::levelNum.empty() ? "vexoedit - level.dat"
+                                               : "vexoedit - level " + platform::cp437ToUtf8(model::levelNum);
     SDL_SetWindowTitle(display.window, title.c_str());
 }
 

@@ -4,7 +4,7 @@
 
 #include "platform/text_file.h"
 
-namespace levelfile {
+namespace platform {
 
 // A sign position (blank or "-") and up to 7 significant digits.
 std::string formatNumber(float v);
@@ -18,4 +18,4 @@ float storeSingle(double v);
 // The next number item of f; raises 62 when only blanks or nothing are left.
 float readFileNumber(platform::InputFile& f);
 
-}  // namespace levelfile
+}  // namespace platform

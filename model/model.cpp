@@ -1,6 +1,6 @@
-#include "core/model.h"
+#include "model/model.h"
 
-namespace core {
+namespace model {
 
 BoxTable boxes{};
 PointTable points{};
@@ -22,4 +22,4 @@ void resetModel() {
     loadingConfig = loadingLevel = 0;
 }
 
-}  // namespace core
+}  // namespace model

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-namespace core {
+namespace model {
 
 constexpr int maxBoxes = 200;
 constexpr int maxPoints = 200;
@@ -55,4 +55,4 @@ extern float loadingConfig, loadingLevel;
 // Back to the state of program start: every number 0, both texts empty.
 void resetModel();
 
-}  // namespace core
+}  // namespace model

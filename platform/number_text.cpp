@@ -1,4 +1,4 @@
-#include "levelfile/number_text.h"
+#include "platform/number_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,7 +11,7 @@
 
 #include "platform/failure.h"
 
-namespace levelfile {
+namespace platform {
 
 namespace {
 
@@ -181,4 +181,4 @@ float readFileNumber(platform::InputFile& f) {
     return value;
 }
 
-}  // namespace levelfile
+}  // namespace platform
