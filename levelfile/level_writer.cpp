@@ -54,7 +54,7 @@ void writeLevelFile() {
     checkCounts();
     std::string text;
     const RecordItem write = [&text](float v) {
-        text += platform::printForm(v);
+        platform::appendPrintForm(text, v);
         return v;
     };
     constexpr const char* lineEnd = "\r\n";
