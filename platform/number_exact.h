@@ -1,7 +1,8 @@
 #pragma once
 // The exact ways of the text form of numbers: slow, but right for every
-// value. The fast ways of number_text fall back on them where they cannot
-// be sure, and the tests hold the two against each other.
+// value by construction. parseNumber falls back on its exact way for long
+// digit strings and large exponents; the tests hold the fast ways against
+// these.
 #include <string>
 #include <string_view>
 

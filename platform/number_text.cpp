@@ -32,9 +32,42 @@ double scaledToSeven(double magnitude, int exponent) {
                   : magnitude / powersOfTen[static_cast<std::size_t>(-q)];
 }
 
-// A tie or near-tie: the scaled value is too close to half a unit for its
-// rounding error to be ruled out, so the exact digits must decide.
-constexpr double tieMargin = 1e-6;
+// Near a tie the rounding error of the scaled value (a few units of 10^-9)
+// could decide, so there the float itself is held against the half. The
+// margin is far wider than that error; the exact comparison is cheap.
+constexpr double tieMargin = 1e-3;
+
+__extension__ typedef unsigned __int128 Wide;
+
+// The sign of a x 2^s - b, for s >= 0.
+int compareShifted(Wide a, int s, Wide b) {
+    if (a == 0) return b == 0 ? 0 : -1;
+    if (s >= 128 || (a << s) >> s != a) return 1;
+    a <<= s;
+    return a < b ? -1 : a > b ? 1 : 0;
+}
+
+// The sign of v - (whole + 1/2) x 10^tens, exactly, for a positive float v.
+// As m x 2^k against (2 whole + 1) x 5^tens x 2^(tens - 1); every power of
+// five stays on one side, and for every float with seven digits around its
+// tie both sides stay below 2^128.
+int compareWithHalf(float v, unsigned whole, int tens) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int field = static_cast<int>(bits >> 23 & 0xFF);
+    Wide left = bits & 0x7FFFFF;
+    int leftTwos = -149;
+    if (field != 0) {
+        left |= 0x800000;
+        leftTwos = field - 150;
+    }
+    Wide right = 2 * Wide{whole} + 1;
+    const int rightTwos = tens - 1;
+    for (int i = 0; i < tens; ++i) right *= 5;
+    for (int i = 0; i < -tens; ++i) left *= 5;
+    const int d = leftTwos - rightTwos;
+    return d >= 0 ? compareShifted(left, d, right) : -compareShifted(right, -d, left);
+}
 
 SevenDigits roundToSeven(double magnitude) {
     int binaryExponent = 0;
@@ -46,10 +79,12 @@ SevenDigits roundToSeven(double magnitude) {
     // Only a value within rounding error of a power of ten lands here; its
     // seven digits are 1000000 either way.
     if (scaled < 1e6) scaled = 1e6;
-    const double whole = std::floor(scaled);
+    const unsigned whole = static_cast<unsigned>(scaled);
     const double fraction = scaled - whole;
-    if (std::fabs(fraction - 0.5) < tieMargin) return roundToSevenExact(magnitude);
-    return sevenDigitsOf(static_cast<unsigned>(whole) + (fraction > 0.5 ? 1u : 0u), exponent);
+    const bool up = std::fabs(fraction - 0.5) < tieMargin
+                        ? compareWithHalf(static_cast<float>(magnitude), whole, exponent - (keptDigits - 1)) >= 0
+                        : fraction > 0.5;
+    return sevenDigitsOf(whole + (up ? 1u : 0u), exponent);
 }
 
 char* writeDigits(char* out, unsigned digits, int count) {

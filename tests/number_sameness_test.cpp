@@ -36,7 +36,7 @@ float floatOfBits(std::uint32_t bits) {
 // halfway between two 7-digit texts: N / 2^k with N x 5^k of that form.
 std::vector<float> exactTies(std::mt19937& rng, int n) {
     std::vector<float> ties;
-    std::uniform_int_distribution<int> kPick(0, 10);
+    std::uniform_int_distribution<int> kPick(0, 11);
     while (static_cast<int>(ties.size()) < n) {
         const int k = kPick(rng);
         std::uint64_t five = 1;
