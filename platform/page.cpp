@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -14,22 +16,40 @@ const std::array<std::uint32_t, 16> palette{
 
 namespace {
 
+// The nearest whole number, halves to even, as nearbyint gives it in the
+// default mode but without a library call: from 2^23 on every float is
+// whole, and below, adding and taking away 2^52 leaves the nearest.
+double roundHalfEven(float v) {
+    const double d = v;
+    if (!(std::fabs(d) < 0x1p23)) return d;
+    return d >= 0 ? (d + 0x1p52) - 0x1p52 : -((-d + 0x1p52) - 0x1p52);
+}
+
 // Coordinates stay in double until they are known to lie near the page, so
 // any single-precision value is safe.
-double toPixel(float v) { return std::nearbyint(static_cast<double>(v)); }
+double toPixel(float v) { return roundHalfEven(v); }
 
 // A colour index to draw with, or -1 for none.
 int colourIndex(float c) {
-    double r = std::nearbyint(static_cast<double>(c));
+    double r = roundHalfEven(c);
     if (!(r >= 0)) return -1;
     return r > 15 ? 15 : static_cast<int>(r);
 }
 
 bool onPage(double x, double y) { return x >= 0 && x < pageWidth && y >= 0 && y < pageHeight; }
 
+// Marks the cells of the pixel rectangle as drawn into by graphics.
+void forgetCells(int x0, int y0, int x1, int y1) {
+    for (int row = y0 / cellSize; row <= y1 / cellSize; ++row)
+        std::fill_n(&page.cells[static_cast<std::size_t>(row * cellColumns + x0 / cellSize)], x1 / cellSize - x0 / cellSize + 1,
+                    unknownCell);
+}
+
 void plot(int x, int y, int c) {
-    if (x >= 0 && x < pageWidth && y >= 0 && y < pageHeight)
+    if (x >= 0 && x < pageWidth && y >= 0 && y < pageHeight) {
         page.pixels[static_cast<std::size_t>(y * pageWidth + x)] = static_cast<std::uint8_t>(c);
+        page.cells[static_cast<std::size_t>(y / cellSize * cellColumns + x / cellSize)] = unknownCell;
+    }
 }
 
 // Fills the rectangle of whole-pixel corners, clipped to the page.
@@ -37,29 +57,58 @@ void fillRect(double xa, double ya, double xb, double yb, int c) {
     double left = std::max(std::min(xa, xb), 0.0), right = std::min(std::max(xa, xb), pageWidth - 1.0);
     double top = std::max(std::min(ya, yb), 0.0), bottom = std::min(std::max(ya, yb), pageHeight - 1.0);
     if (left > right || top > bottom) return;
-    for (int y = static_cast<int>(top); y <= static_cast<int>(bottom); ++y)
-        std::fill_n(page.pixels.begin() + y * pageWidth + static_cast<int>(left),
-                    static_cast<int>(right) - static_cast<int>(left) + 1, static_cast<std::uint8_t>(c));
+    const int x0 = static_cast<int>(left), x1 = static_cast<int>(right);
+    const int y0 = static_cast<int>(top), y1 = static_cast<int>(bottom);
+    std::uint8_t* p = &page.pixels[static_cast<std::size_t>(y0 * pageWidth + x0)];
+    for (int y = y0; y <= y1; ++y, p += pageWidth) std::fill_n(p, x1 - x0 + 1, static_cast<std::uint8_t>(c));
+    forgetCells(x0, y0, x1, y1);
 }
 
-// The outline of an ellipse with radii a and b around (cx, cy): every column
-// and every row it crosses gets its pixel, mirrored into all four quadrants.
-void ellipse(int cx, int cy, double a, double b, int c) {
+// The pixels of an ellipse outline with radii a and b around its centre:
+// every column and every row it crosses gets its pixel, mirrored into all
+// four quadrants; each pixel once.
+struct EllipseShape {
+    double a = -1, b = -1;
+    int ra = 0, rb = 0;  // how far the pixels reach
+    std::vector<std::pair<int, int>> offsets;
+};
+
+// Levels draw the same few sizes over and over: the last one is kept.
+EllipseShape lastEllipse;
+
+const EllipseShape& ellipseShape(double a, double b) {
+    EllipseShape& e = lastEllipse;
+    if (e.a == a && e.b == b) return e;
+    e.a = a;
+    e.b = b;
+    e.ra = static_cast<int>(std::floor(a + 0.5));
+    e.rb = static_cast<int>(std::floor(b + 0.5));
+    e.offsets.clear();
     auto mirror = [&](int dx, int dy) {
-        plot(cx + dx, cy + dy, c);
-        plot(cx - dx, cy + dy, c);
-        plot(cx + dx, cy - dy, c);
-        plot(cx - dx, cy - dy, c);
+        e.offsets.insert(e.offsets.end(), {{dx, dy}, {-dx, dy}, {dx, -dy}, {-dx, -dy}});
     };
-    int ra = static_cast<int>(std::floor(a + 0.5)), rb = static_cast<int>(std::floor(b + 0.5));
-    for (int dx = 0; dx <= ra; ++dx) {
+    for (int dx = 0; dx <= e.ra; ++dx) {
         double t = a > 0 ? std::min(1.0, dx / a) : 1.0;
         mirror(dx, static_cast<int>(std::floor(b * std::sqrt(1.0 - t * t) + 0.5)));
     }
-    for (int dy = 0; dy <= rb; ++dy) {
+    for (int dy = 0; dy <= e.rb; ++dy) {
         double t = b > 0 ? std::min(1.0, dy / b) : 1.0;
         mirror(static_cast<int>(std::floor(a * std::sqrt(1.0 - t * t) + 0.5)), dy);
     }
+    std::sort(e.offsets.begin(), e.offsets.end());
+    e.offsets.erase(std::unique(e.offsets.begin(), e.offsets.end()), e.offsets.end());
+    return e;
+}
+
+void ellipse(int cx, int cy, double a, double b, int c) {
+    const EllipseShape& e = ellipseShape(a, b);
+    if (cx - e.ra < 0 || cx + e.ra >= pageWidth || cy - e.rb < 0 || cy + e.rb >= pageHeight) {
+        for (const auto& [dx, dy] : e.offsets) plot(cx + dx, cy + dy, c);
+        return;
+    }
+    std::uint8_t* centre = &page.pixels[static_cast<std::size_t>(cy * pageWidth + cx)];
+    for (const auto& [dx, dy] : e.offsets) centre[dy * pageWidth + dx] = static_cast<std::uint8_t>(c);
+    forgetCells(cx - e.ra, cy - e.rb, cx + e.ra, cy + e.rb);
 }
 
 }  // namespace
@@ -107,11 +156,28 @@ void drawLine(float x1, float y1, float x2, float y2, float c) {
 void drawBox(float x1, float y1, float x2, float y2, float c) {
     int ci = colourIndex(c);
     if (ci < 0) return;
-    double xa = toPixel(x1), ya = toPixel(y1), xb = toPixel(x2), yb = toPixel(y2);
-    fillRect(xa, ya, xb, ya, ci);
-    fillRect(xa, yb, xb, yb, ci);
-    fillRect(xa, ya, xa, yb, ci);
-    fillRect(xb, ya, xb, yb, ci);
+    const double xa = toPixel(x1), ya = toPixel(y1), xb = toPixel(x2), yb = toPixel(y2);
+    const double left = std::min(xa, xb), right = std::max(xa, xb), top = std::min(ya, yb), bottom = std::max(ya, yb);
+    const double shownLeft = std::max(left, 0.0), shownRight = std::min(right, pageWidth - 1.0);
+    const double shownTop = std::max(top, 0.0), shownBottom = std::min(bottom, pageHeight - 1.0);
+    if (shownLeft > shownRight || shownTop > shownBottom) return;
+    // Each edge that lies on the page, clipped to it.
+    const int fromX = static_cast<int>(shownLeft), toX = static_cast<int>(shownRight);
+    const int fromY = static_cast<int>(shownTop), toY = static_cast<int>(shownBottom);
+    const auto colour = static_cast<std::uint8_t>(ci);
+    auto row = [&](int y) {
+        std::fill_n(&page.pixels[static_cast<std::size_t>(y * pageWidth + fromX)], toX - fromX + 1, colour);
+        forgetCells(fromX, y, toX, y);
+    };
+    auto column = [&](int x) {
+        std::uint8_t* p = &page.pixels[static_cast<std::size_t>(fromY * pageWidth + x)];
+        for (int y = fromY; y <= toY; ++y, p += pageWidth) *p = colour;
+        forgetCells(x, fromY, x, toY);
+    };
+    if (top >= 0) row(fromY);
+    if (bottom < pageHeight) row(toY);
+    if (left >= 0) column(fromX);
+    if (right < pageWidth) column(toX);
 }
 
 void fillBox(float x1, float y1, float x2, float y2, float c) {
@@ -141,6 +207,7 @@ void drawCircle(float x, float y, float r, float c, std::optional<float> aspect)
 
 void clearScreen() {
     page.pixels.fill(0);
+    page.cells.fill(blankCell);
     page.textRow = 1;
     page.textCol = 1;
 }

@@ -9,11 +9,23 @@ namespace platform {
 
 constexpr int pageWidth = 640;
 constexpr int pageHeight = 480;
+constexpr int cellSize = 8;  // of the text grid's cells
+constexpr int cellColumns = pageWidth / cellSize;
+constexpr int cellRows = pageHeight / cellSize;
+
+// A text cell as drawn: its code and colour (code only for a blank), or
+// unknownCell once graphics drew into it.
+using CellText = std::uint16_t;
+constexpr CellText unknownCell = 0xFFFF;
+constexpr CellText blankCell = ' ';
 
 struct Page {
     std::array<std::uint8_t, pageWidth * pageHeight> pixels;  // row-major, colour indices
     int textRow, textCol;  // 1-based; textRow may stand at 61 until the next write scrolls
     int textColor;
+    // What every cell shows, so that text written again unchanged draws
+    // nothing. Every drawing keeps it true; it travels with the pixels.
+    std::array<CellText, cellColumns * cellRows> cells;
 };
 
 extern Page page;

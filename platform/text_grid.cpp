@@ -1,8 +1,13 @@
 #include "platform/text_grid.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "platform/number_text.h"
 #include "platform/font.h"
@@ -13,31 +18,88 @@ namespace platform {
 
 namespace {
 
-constexpr int cell = 8;
-
 void newLine() {
     page.textCol = 1;
     ++page.textRow;
 }
 
+constexpr std::size_t cellCount = cellColumns * cellRows;
+
+// Every glyph row as its eight pixels, 0xFF where the glyph is drawn: a row
+// of a cell is then one masked store.
+constexpr std::array<std::uint64_t, 256> rowMasks = [] {
+    std::array<std::uint64_t, 256> masks{};
+    for (std::size_t bits = 0; bits < masks.size(); ++bits)
+        for (int x = 0; x < cellSize; ++x)
+            if (bits & (0x80u >> x)) {
+                const int byte = std::endian::native == std::endian::little ? x : cellSize - 1 - x;
+                masks[bits] |= std::uint64_t{0xFF} << (8 * byte);
+            }
+    return masks;
+}();
+
+// Puts text into cell `index`, unless it shows that already.
+void paintCell(std::size_t index, CellText text) {
+    CellText& shown = page.cells[index];
+    if (shown == text) return;
+    shown = text;
+    const Glyph& glyph = font()[text & 0xFF];
+    const std::uint64_t colour = 0x0101010101010101u * (text >> 8);
+    const std::size_t row = index / cellColumns, col = index % cellColumns;
+    auto* line = &page.pixels[(row * cellSize * pageWidth) + col * cellSize];
+    for (int y = 0; y < cellSize; ++y, line += pageWidth) {
+        const std::uint64_t pixels = rowMasks[glyph[static_cast<std::size_t>(y)]] & colour;
+        std::memcpy(line, &pixels, sizeof pixels);
+    }
+}
+
+// Text held back by holdText: the last text of every cell written since,
+// unknownCell where none was, and the cells in the order first written.
+struct HeldText {
+    bool holding = false;
+    std::array<CellText, cellCount> last;
+    std::array<std::uint16_t, cellCount> written;
+    std::size_t count = 0;
+};
+HeldText held = [] {
+    HeldText h;
+    h.last.fill(unknownCell);
+    return h;
+}();
+
+void paintHeld() {
+    for (std::size_t i = 0; i < held.count; ++i) {
+        const std::size_t index = held.written[i];
+        paintCell(index, held.last[index]);
+        held.last[index] = unknownCell;
+    }
+    held.count = 0;
+}
+
 // Writing below the last row moves the whole page up one text row.
 void scrollIfBelow() {
     if (page.textRow <= textRows) return;
-    std::copy(page.pixels.begin() + cell * pageWidth, page.pixels.end(), page.pixels.begin());
-    std::fill(page.pixels.end() - cell * pageWidth, page.pixels.end(), std::uint8_t{0});
+    paintHeld();
+    std::copy(page.pixels.begin() + cellSize * pageWidth, page.pixels.end(), page.pixels.begin());
+    std::fill(page.pixels.end() - cellSize * pageWidth, page.pixels.end(), std::uint8_t{0});
+    std::copy(page.cells.begin() + cellColumns, page.cells.end(), page.cells.begin());
+    std::fill(page.cells.end() - cellColumns, page.cells.end(), blankCell);
     page.textRow = textRows;
 }
 
 void drawCell(int row, int col, unsigned char code) {
-    const Glyph& glyph = font()[code];
-    for (int y = 0; y < cell; ++y) {
-        auto* line = &page.pixels[static_cast<std::size_t>(((row - 1) * cell + y) * pageWidth + (col - 1) * cell)];
-        for (int x = 0; x < cell; ++x)
-            line[x] = (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) ? static_cast<std::uint8_t>(page.textColor) : 0;
+    const auto index = static_cast<std::size_t>((row - 1) * cellColumns + col - 1);
+    // A blank looks the same in every colour.
+    const CellText text = code == ' ' ? blankCell : static_cast<CellText>(code | page.textColor << 8);
+    if (!held.holding) {
+        paintCell(index, text);
+        return;
     }
+    if (held.last[index] == unknownCell) held.written[held.count++] = static_cast<std::uint16_t>(index);
+    held.last[index] = text;
 }
 
-void writeRun(const std::string& t) {
+void writeRun(std::string_view t) {
     if (t.empty()) return;
     if (page.textCol != 1 && static_cast<int>(t.size()) > textColumns - page.textCol + 1) newLine();
     for (char c : t) {
@@ -82,6 +144,13 @@ std::optional<std::string> answerOf(const std::string& line) {
 
 }  // namespace
 
+void holdText() { held.holding = true; }
+
+void releaseText() {
+    paintHeld();
+    held.holding = false;
+}
+
 void locate(int row, int col) {
     page.textRow = row;
     page.textCol = col;
@@ -99,7 +168,15 @@ void printText(const std::string& t, bool endLine) {
 
 void printNumber(float v, bool endLine) { printText(platform::printForm(v), endLine); }
 
-void printSpaces(int n) { writeRun(std::string(static_cast<std::size_t>(std::max(n, 0)), ' ')); }
+void printSpaces(int n) {
+    static const std::string blanks(textColumns, ' ');
+    // Longer runs wrap as one text of that length would.
+    if (n > textColumns) {
+        writeRun(std::string(static_cast<std::size_t>(n), ' '));
+        return;
+    }
+    writeRun(std::string_view(blanks).substr(0, static_cast<std::size_t>(std::max(n, 0))));
+}
 
 std::string inputText(const std::string& prompt) {
     for (;;) {

@@ -7,6 +7,13 @@ namespace platform {
 constexpr int textColumns = 80;
 constexpr int textRows = 60;
 
+// Text written from holdText to releaseText reaches the page at the
+// release, each cell with the last text written into it: the page ends up
+// as without them, but a cell written over and back is not drawn at all.
+// Nothing but text may draw in between.
+void holdText();
+void releaseText();
+
 void locate(int row, int col);
 void setTextColor(float c);
 // Texts are bytes of code page 437. A write longer than the rest of its row
