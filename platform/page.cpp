@@ -17,11 +17,10 @@ const std::array<std::uint32_t, 16> palette{
 namespace {
 
 // The nearest whole number, halves to even, as nearbyint gives it in the
-// default mode but without a library call: from 2^23 on every float is
+// default mode but without a library call: from 2^52 on every double is
 // whole, and below, adding and taking away 2^52 leaves the nearest.
-double roundHalfEven(float v) {
-    const double d = v;
-    if (!(std::fabs(d) < 0x1p23)) return d;
+double roundHalfEven(double d) {
+    if (!(std::fabs(d) < 0x1p52)) return d;
     return d >= 0 ? (d + 0x1p52) - 0x1p52 : -((-d + 0x1p52) - 0x1p52);
 }
 
@@ -38,17 +37,15 @@ int colourIndex(float c) {
 
 bool onPage(double x, double y) { return x >= 0 && x < pageWidth && y >= 0 && y < pageHeight; }
 
-// Marks the cells of the pixel rectangle as drawn into by graphics.
-void forgetCells(int x0, int y0, int x1, int y1) {
-    for (int row = y0 / cellSize; row <= y1 / cellSize; ++row)
-        std::fill_n(&page.cells[static_cast<std::size_t>(row * cellColumns + x0 / cellSize)], x1 / cellSize - x0 / cellSize + 1,
-                    unknownCell);
+// Marks the text rows of pixel rows y0 to y1 as drawn into by graphics.
+void drawnOver(int y0, int y1) {
+    for (int row = y0 / cellSize; row <= y1 / cellSize; ++row) page.drawnOver[static_cast<std::size_t>(row)] = true;
 }
 
 void plot(int x, int y, int c) {
     if (x >= 0 && x < pageWidth && y >= 0 && y < pageHeight) {
         page.pixels[static_cast<std::size_t>(y * pageWidth + x)] = static_cast<std::uint8_t>(c);
-        page.cells[static_cast<std::size_t>(y / cellSize * cellColumns + x / cellSize)] = unknownCell;
+        page.drawnOver[static_cast<std::size_t>(y / cellSize)] = true;
     }
 }
 
@@ -61,7 +58,7 @@ void fillRect(double xa, double ya, double xb, double yb, int c) {
     const int y0 = static_cast<int>(top), y1 = static_cast<int>(bottom);
     std::uint8_t* p = &page.pixels[static_cast<std::size_t>(y0 * pageWidth + x0)];
     for (int y = y0; y <= y1; ++y, p += pageWidth) std::fill_n(p, x1 - x0 + 1, static_cast<std::uint8_t>(c));
-    forgetCells(x0, y0, x1, y1);
+    drawnOver(y0, y1);
 }
 
 // The pixels of an ellipse outline with radii a and b around its centre:
@@ -71,6 +68,7 @@ struct EllipseShape {
     double a = -1, b = -1;
     int ra = 0, rb = 0;  // how far the pixels reach
     std::vector<std::pair<int, int>> offsets;
+    std::vector<int> pageOffsets;  // the same, as distances in the page's pixels
 };
 
 // Levels draw the same few sizes over and over: the last one is kept.
@@ -97,6 +95,8 @@ const EllipseShape& ellipseShape(double a, double b) {
     }
     std::sort(e.offsets.begin(), e.offsets.end());
     e.offsets.erase(std::unique(e.offsets.begin(), e.offsets.end()), e.offsets.end());
+    e.pageOffsets.clear();
+    for (const auto& [dx, dy] : e.offsets) e.pageOffsets.push_back(dy * pageWidth + dx);
     return e;
 }
 
@@ -107,8 +107,8 @@ void ellipse(int cx, int cy, double a, double b, int c) {
         return;
     }
     std::uint8_t* centre = &page.pixels[static_cast<std::size_t>(cy * pageWidth + cx)];
-    for (const auto& [dx, dy] : e.offsets) centre[dy * pageWidth + dx] = static_cast<std::uint8_t>(c);
-    forgetCells(cx - e.ra, cy - e.rb, cx + e.ra, cy + e.rb);
+    for (const int offset : e.pageOffsets) centre[offset] = static_cast<std::uint8_t>(c);
+    drawnOver(cy - e.rb, cy + e.rb);
 }
 
 }  // namespace
@@ -144,10 +144,10 @@ void drawLine(float x1, float y1, float x2, float y2, float c) {
     to = std::min(to, limit);
     for (double s = from; s <= to; s += 1) {
         if (alongX) {
-            double y = std::nearbyint(ya + (s - xa) * dy / dx);
+            double y = roundHalfEven(ya + (s - xa) * dy / dx);
             if (onPage(s, y)) plot(static_cast<int>(s), static_cast<int>(y), ci);
         } else {
-            double x = std::nearbyint(xa + (s - ya) * dx / dy);
+            double x = roundHalfEven(xa + (s - ya) * dx / dy);
             if (onPage(x, s)) plot(static_cast<int>(x), static_cast<int>(s), ci);
         }
     }
@@ -167,12 +167,12 @@ void drawBox(float x1, float y1, float x2, float y2, float c) {
     const auto colour = static_cast<std::uint8_t>(ci);
     auto row = [&](int y) {
         std::fill_n(&page.pixels[static_cast<std::size_t>(y * pageWidth + fromX)], toX - fromX + 1, colour);
-        forgetCells(fromX, y, toX, y);
+        drawnOver(y, y);
     };
     auto column = [&](int x) {
         std::uint8_t* p = &page.pixels[static_cast<std::size_t>(fromY * pageWidth + x)];
         for (int y = fromY; y <= toY; ++y, p += pageWidth) *p = colour;
-        forgetCells(x, fromY, x, toY);
+        drawnOver(fromY, toY);
     };
     if (top >= 0) row(fromY);
     if (bottom < pageHeight) row(toY);
@@ -195,9 +195,9 @@ void drawCircle(float x, float y, float r, float c, std::optional<float> aspect)
     if (aspect) {
         double asp = *aspect;
         if (asp <= 1) {
-            b = radius * std::abs(std::nearbyint(asp * 256)) / 256;
+            b = radius * std::abs(roundHalfEven(asp * 256)) / 256;
         } else {
-            a = radius * std::abs(std::nearbyint(256 / asp)) / 256;
+            a = radius * std::abs(roundHalfEven(256 / asp)) / 256;
         }
     }
     double cx = toPixel(x), cy = toPixel(y);
@@ -208,6 +208,7 @@ void drawCircle(float x, float y, float r, float c, std::optional<float> aspect)
 void clearScreen() {
     page.pixels.fill(0);
     page.cells.fill(blankCell);
+    page.drawnOver.fill(false);
     page.textRow = 1;
     page.textCol = 1;
 }

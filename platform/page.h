@@ -14,7 +14,7 @@ constexpr int cellColumns = pageWidth / cellSize;
 constexpr int cellRows = pageHeight / cellSize;
 
 // A text cell as drawn: its code and colour (code only for a blank), or
-// unknownCell once graphics drew into it.
+// unknownCell when that is not known.
 using CellText = std::uint16_t;
 constexpr CellText unknownCell = 0xFFFF;
 constexpr CellText blankCell = ' ';
@@ -24,8 +24,10 @@ struct Page {
     int textRow, textCol;  // 1-based; textRow may stand at 61 until the next write scrolls
     int textColor;
     // What every cell shows, so that text written again unchanged draws
-    // nothing. Every drawing keeps it true; it travels with the pixels.
+    // nothing; it travels with the pixels. Graphics only mark the text rows
+    // they draw into: the cells of a marked row are not known.
     std::array<CellText, cellColumns * cellRows> cells;
+    std::array<bool, cellRows> drawnOver;
 };
 
 extern Page page;

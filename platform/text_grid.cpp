@@ -40,12 +40,16 @@ constexpr std::array<std::uint64_t, 256> rowMasks = [] {
 
 // Puts text into cell `index`, unless it shows that already.
 void paintCell(std::size_t index, CellText text) {
+    const std::size_t row = index / cellColumns, col = index % cellColumns;
+    if (page.drawnOver[row]) {
+        std::fill_n(&page.cells[row * cellColumns], cellColumns, unknownCell);
+        page.drawnOver[row] = false;
+    }
     CellText& shown = page.cells[index];
     if (shown == text) return;
     shown = text;
     const Glyph& glyph = font()[text & 0xFF];
     const std::uint64_t colour = 0x0101010101010101u * (text >> 8);
-    const std::size_t row = index / cellColumns, col = index % cellColumns;
     auto* line = &page.pixels[(row * cellSize * pageWidth) + col * cellSize];
     for (int y = 0; y < cellSize; ++y, line += pageWidth) {
         const std::uint64_t pixels = rowMasks[glyph[static_cast<std::size_t>(y)]] & colour;
@@ -84,6 +88,8 @@ void scrollIfBelow() {
     std::fill(page.pixels.end() - cellSize * pageWidth, page.pixels.end(), std::uint8_t{0});
     std::copy(page.cells.begin() + cellColumns, page.cells.end(), page.cells.begin());
     std::fill(page.cells.end() - cellColumns, page.cells.end(), blankCell);
+    std::copy(page.drawnOver.begin() + 1, page.drawnOver.end(), page.drawnOver.begin());
+    page.drawnOver.back() = false;
     page.textRow = textRows;
 }
 
