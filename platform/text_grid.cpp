@@ -38,18 +38,21 @@ constexpr std::array<std::uint64_t, 256> rowMasks = [] {
     return masks;
 }();
 
-// Puts text into cell `index`, unless it shows that already.
+// Cells of a row that graphics drew into are no longer known.
+void knowRow(std::size_t row) {
+    if (!page.drawnOver[row]) return;
+    std::fill_n(&page.cells[row * cellColumns], cellColumns, unknownCell);
+    page.drawnOver[row] = false;
+}
+
+// Puts text into cell `index` of a known row, unless it shows that already.
 void paintCell(std::size_t index, CellText text) {
-    const std::size_t row = index / cellColumns, col = index % cellColumns;
-    if (page.drawnOver[row]) {
-        std::fill_n(&page.cells[row * cellColumns], cellColumns, unknownCell);
-        page.drawnOver[row] = false;
-    }
     CellText& shown = page.cells[index];
     if (shown == text) return;
     shown = text;
     const Glyph& glyph = font()[text & 0xFF];
     const std::uint64_t colour = 0x0101010101010101u * (text >> 8);
+    const std::size_t row = index / cellColumns, col = index % cellColumns;
     auto* line = &page.pixels[(row * cellSize * pageWidth) + col * cellSize];
     for (int y = 0; y < cellSize; ++y, line += pageWidth) {
         const std::uint64_t pixels = rowMasks[glyph[static_cast<std::size_t>(y)]] & colour;
@@ -58,26 +61,32 @@ void paintCell(std::size_t index, CellText text) {
 }
 
 // Text held back by holdText: the last text of every cell written since,
-// unknownCell where none was, and the cells in the order first written.
+// unknownCell where none was, and of each row the columns written.
 struct HeldText {
     bool holding = false;
     std::array<CellText, cellCount> last;
-    std::array<std::uint16_t, cellCount> written;
-    std::size_t count = 0;
+    std::array<std::size_t, cellRows> from, to;  // none while from > to
 };
 HeldText held = [] {
     HeldText h;
     h.last.fill(unknownCell);
+    h.from.fill(cellColumns);
+    h.to.fill(0);
     return h;
 }();
 
 void paintHeld() {
-    for (std::size_t i = 0; i < held.count; ++i) {
-        const std::size_t index = held.written[i];
-        paintCell(index, held.last[index]);
-        held.last[index] = unknownCell;
+    for (std::size_t row = 0; row < cellRows; ++row) {
+        if (held.from[row] > held.to[row]) continue;
+        knowRow(row);
+        for (std::size_t index = row * cellColumns + held.from[row]; index <= row * cellColumns + held.to[row]; ++index) {
+            if (held.last[index] == unknownCell) continue;
+            paintCell(index, held.last[index]);
+            held.last[index] = unknownCell;
+        }
+        held.from[row] = cellColumns;
+        held.to[row] = 0;
     }
-    held.count = 0;
 }
 
 // Writing below the last row moves the whole page up one text row.
@@ -93,26 +102,35 @@ void scrollIfBelow() {
     page.textRow = textRows;
 }
 
-void drawCell(int row, int col, unsigned char code) {
-    const auto index = static_cast<std::size_t>((row - 1) * cellColumns + col - 1);
+// Text into the cells from (row, col) on, all within that row.
+void writeCells(int row, int col, std::string_view t) {
+    const auto r = static_cast<std::size_t>(row - 1), c = static_cast<std::size_t>(col - 1);
+    const std::size_t first = r * cellColumns + c;
+    const auto colour = static_cast<CellText>(page.textColor << 8);
     // A blank looks the same in every colour.
-    const CellText text = code == ' ' ? blankCell : static_cast<CellText>(code | page.textColor << 8);
+    auto textOf = [colour](char code) {
+        return code == ' ' ? blankCell : static_cast<CellText>(static_cast<unsigned char>(code) | colour);
+    };
     if (!held.holding) {
-        paintCell(index, text);
+        knowRow(r);
+        for (std::size_t i = 0; i < t.size(); ++i) paintCell(first + i, textOf(t[i]));
         return;
     }
-    if (held.last[index] == unknownCell) held.written[held.count++] = static_cast<std::uint16_t>(index);
-    held.last[index] = text;
+    for (std::size_t i = 0; i < t.size(); ++i) held.last[first + i] = textOf(t[i]);
+    held.from[r] = std::min(held.from[r], c);
+    held.to[r] = std::max(held.to[r], c + t.size() - 1);
 }
 
 void writeRun(std::string_view t) {
     if (t.empty()) return;
     if (page.textCol != 1 && static_cast<int>(t.size()) > textColumns - page.textCol + 1) newLine();
-    for (char c : t) {
+    while (!t.empty()) {
         if (page.textCol > textColumns) newLine();
         scrollIfBelow();
-        drawCell(page.textRow, page.textCol, static_cast<unsigned char>(c));
-        ++page.textCol;
+        const std::size_t n = std::min(t.size(), static_cast<std::size_t>(textColumns - page.textCol + 1));
+        writeCells(page.textRow, page.textCol, t.substr(0, n));
+        page.textCol += static_cast<int>(n);
+        t.remove_prefix(n);
     }
 }
 
@@ -126,7 +144,7 @@ void eraseBack() {
     } else {
         return;
     }
-    drawCell(std::min(page.textRow, textRows), page.textCol, ' ');
+    writeCells(std::min(page.textRow, textRows), page.textCol, " ");
 }
 
 std::string trimBlanks(const std::string& s) {
