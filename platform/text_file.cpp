@@ -226,7 +226,7 @@ bool copyFileAtomically(const std::string& from, const std::string& to, const st
     }
     struct stat st {};
     if (::fstat(source.fd, &st) != 0) fail(errno, from);
-    if (!S_ISREG(st.st_mode)) fail(EINVAL, from);
+    if (!S_ISREG(st.st_mode)) throw Failure(err::pathFileAccess);
     char buf[65536];
     const auto readSome = [&]() {
         for (;;) {
