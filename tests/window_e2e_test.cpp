@@ -422,4 +422,22 @@ TEST_F(WindowE2E, ALostDisplayKeepsTheWork) {
     EXPECT_EQ(box.readLevel("1"), vt::levelText({" 0  1  0 ", " 4  320  240  10  20 "}));
 }
 
+TEST_F(WindowE2E, SigtermWhileWaitingEndsAsClosingDoes) {
+    vt::Sandbox box;
+    Child editor;
+    launch(editor, *x, box);
+    std::string window = focusedWindow(*x);
+    ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+    ASSERT_TRUE(type(*x, "j"));
+    EXPECT_EQ(titleMatching(*x, window, ".*\\*"), "vexoedit - level 999 *");
+    kill(editor.pid, SIGTERM);
+    int raw = 0;
+    ASSERT_EQ(waitpid(editor.pid, &raw, 0), editor.pid);
+    editor.pid = -1;
+    // Ended through its own exit, not by the signal's default action.
+    EXPECT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 128 + SIGTERM);
+    EXPECT_EQ(recoveryCopies(box), 1);
+}
+
 }  // namespace
