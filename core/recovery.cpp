@@ -28,7 +28,7 @@ std::string field(const std::string& name, const std::string& value) {
 }
 
 struct Copy {
-    std::string installPath, levelNum, levelBytes;
+    std::string levelNum, levelBytes;
     std::time_t time = 0;
 };
 
@@ -67,7 +67,7 @@ Parsed parse(const std::string& s) {
         if (c < '0' || c > '9') return parsed;
         t = t * 10 + (c - '0');
     }
-    parsed.copy = Copy{*parsed.installPath, *levelNum, *bytes, t};
+    parsed.copy = Copy{*levelNum, *bytes, t};
     return parsed;
 }
 

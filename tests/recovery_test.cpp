@@ -145,9 +145,13 @@ TEST(Recovery, NoCopyWhenNothingIsUnsaved) {
     }
 }
 
-TEST(Recovery, ADamagedCopyIsSaidAndLeftAlone) {
+TEST(Recovery, AMissingOrDamagedCopyIsSaidAndLevel999Opens) {
     vt::Sandbox box;
     box.writeLevel("999", vt::levelText({" 0  1  0 ", " 1  100  100 "}));
+    vt::Run none = vt::runHeadless(box, "Esc", "--recover");
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.err, "vexoedit: no recovery copy of unsaved work for this install directory\n");
+    EXPECT_EQ(none.pixel(103, 100), 14);
     vt::runHeadless(box, edits + "Esc");
     ASSERT_EQ(recoveryCopies(box).size(), 1u);
     const std::string copy = recoveryCopies(box)[0];
