@@ -33,16 +33,16 @@ struct BenchKeyboard : platform::Keyboard {
 // The editor started where config.dat names the scratch directory, with
 // the full level as level 999.
 void runKeys(benchmark::State& state, std::vector<std::string> opening, std::vector<std::string> cycle) {
-    bench::fullLevel(false);
+    fullLevel();
     model::levelNum = "999";
     levelfile::writeLevelFile();
-    const std::string dir = bench::scratchDir();
+    const std::string dir = benchDir();
     std::ofstream(dir + "config.dat", std::ios::binary) << '"' << dir << "\"\r\n";
     const auto back = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     BenchKeyboard keyboard(state, std::move(opening), std::move(cycle));
     platform::useKeyboard(keyboard);
-    core::runEditor();
+    core::runEditor(false, "");
     std::filesystem::current_path(back);
 }
 

@@ -4,11 +4,10 @@
 
 #include <cstdlib>
 
+#include "levelfile/level_file.h"
 #include "model/model.h"
 
-namespace bench {
-
-const std::string& scratchDir() {
+const std::string& benchDir() {
     static const std::string dir = [] {
         struct stat st {};
         std::string pattern = (::stat("/dev/shm", &st) == 0 ? "/dev/shm" : "/tmp") + std::string("/vexo-bench-XXXXXX");
@@ -20,7 +19,7 @@ const std::string& scratchDir() {
 void fullLevel(bool fractions) {
     const float f = fractions ? 0.25f : 0.0f;
     model::resetModel();
-    model::installPath = scratchDir();
+    model::installPath = benchDir();
     model::levelNum.assign(1, '1');  // not = "1": GCC 12 warns falsely (-Wrestrict) on that
     model::boxCount = model::maxBoxes;
     model::pointCount = model::maxPoints;
@@ -44,6 +43,5 @@ void fullLevel(bool fractions) {
             model::points.jForce[i] = 20;
         }
     }
+    levelfile::writeLevelFile();
 }
-
-}  // namespace bench

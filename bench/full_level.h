@@ -1,14 +1,12 @@
 #pragma once
-// The level the benchmarks work on: 200 boxes of kinds 3 and 5 and 200
-// points of kind 4, in a scratch install directory on tmpfs where there is one.
+// The level the benchmarks work on, saved in a directory of their own.
 #include <string>
 
-namespace bench {
+// A temporary directory for the benchmarks' files, ending in '/': on tmpfs
+// where there is one, so that saves cost CPU only.
+const std::string& benchDir();
 
-// The install directory, ending in '/'; made once.
-const std::string& scratchDir();
-// Fills the tables (whole coordinates, or with quarters) and names level 1
-// in the scratch directory; the file is not written.
-void fullLevel(bool fractions);
-
-}  // namespace bench
+// A full level (200 boxes of kinds 3 and 5, 200 points of kind 4) in the
+// tables, saved as level 1 in benchDir(). Coordinates as the cursor places
+// them (whole numbers), or with fractions.
+void fullLevel(bool fractions = false);

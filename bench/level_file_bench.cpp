@@ -17,14 +17,12 @@
 namespace {
 
 void readLevel(benchmark::State& state, bool fractions) {
-    bench::fullLevel(fractions);
-    levelfile::writeLevelFile();
+    fullLevel(fractions);
     for (auto _ : state) levelfile::readLevelFile();
 }
 
 void strtofReaderFloor(benchmark::State& state, bool fractions) {
-    bench::fullLevel(fractions);
-    levelfile::writeLevelFile();
+    fullLevel(fractions);
     const std::string path = levelfile::levelFileName();
     std::array<float, 4096> numbers;
     std::array<char, 65536> buf;
@@ -45,7 +43,7 @@ void strtofReaderFloor(benchmark::State& state, bool fractions) {
 }
 
 void saveLevel(benchmark::State& state, bool fractions) {
-    bench::fullLevel(fractions);
+    fullLevel(fractions);
     for (auto _ : state) levelfile::writeLevelFile();
 }
 
@@ -65,7 +63,7 @@ std::vector<float> fileNumbers() {
 }
 
 void snprintfWriterFloor(benchmark::State& state, bool fractions) {
-    bench::fullLevel(fractions);
+    fullLevel(fractions);
     const std::vector<float> numbers = fileNumbers();
     const std::string path = levelfile::levelFileName();
     const std::string tmp = path + ".tmp";

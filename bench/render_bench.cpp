@@ -11,7 +11,7 @@
 namespace {
 
 void drawLevel(benchmark::State& state) {
-    bench::fullLevel(false);
+    fullLevel();
     platform::resetPage();
     for (auto _ : state) {
         render::drawLevel();
@@ -25,7 +25,7 @@ struct SetPixel {
 };
 
 void pixelsFloor(benchmark::State& state) {
-    bench::fullLevel(false);
+    fullLevel();
     platform::resetPage();
     render::drawLevel();
     std::vector<SetPixel> set;

@@ -3,10 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "bench/full_level.h"
 #include "bench/whole_process.h"
 
 namespace {
@@ -49,6 +51,18 @@ const Row rows[] = {
     {"one property-editor key (average)", "propertyKey", "arrowKey", "one arrow key", 2.0},
 };
 
+// Figures without a floor of their own, shown for what they cost.
+struct Figure {
+    const char* figure;
+    const char* ours;
+};
+
+const Figure figures[] = {
+    {"modified check at a key, level unchanged", "BM_ModifiedCheckUnchangedLevel"},
+    {"modified check at a key, level changed", "BM_ModifiedCheckChangedLevel"},
+    {"recovery copy after a change", "BM_RecoveryCopyAfterAChange"},
+};
+
 std::string timeText(double ns) {
     char buf[32];
     if (ns < 1e3) std::snprintf(buf, sizeof buf, "%.1f ns", ns);
@@ -72,6 +86,8 @@ int main(int argc, char** argv) {
     args.insert(args.end(), argv + 1, argv + argc);
     int n = static_cast<int>(args.size());
     benchmark::Initialize(&n, args.data());
+    // Recovery copies and backups of the editors run here stay in the scratch directory.
+    setenv("XDG_STATE_HOME", (benchDir() + "state").c_str(), 1);
     Medians medians;
     std::fprintf(stderr, "measuring (about a minute)...\n");
     benchmark::RunSpecifiedBenchmarks(&medians);
@@ -85,6 +101,10 @@ int main(int argc, char** argv) {
         std::snprintf(goal, sizeof goal, "≤ %.1f ×", r.goal);
         printRow(r.figure, timeText(ours), timeText(floor) + " " + r.floorName, ratio, goal, ours / floor <= r.goal);
     }
+
+    for (const Figure& f : figures)
+        if (medians.ns.count(f.ours))
+            std::printf("| %s | %s | — | | | |\n", f.figure, timeText(medians.ns[f.ours]).c_str());
 
     constexpr int keys = 100000;
     const bench::WholeProcess p = bench::measureWholeProcess(VEXO_HEADLESS_BIN, keys);

@@ -77,7 +77,7 @@ ProcessCost run(const std::string& binary, const std::string& script, const std:
 }  // namespace
 
 WholeProcess measureWholeProcess(const std::string& headlessBinary, int keys) {
-    const std::string dir = scratchDir() + "process/";
+    const std::string dir = benchDir() + "process/";
     std::filesystem::create_directories(dir + "levels");
     std::ofstream(dir + "config.dat", std::ios::binary) << '"' << dir << "levels/\"\r\n";
     std::ofstream(dir + "session.keys", std::ios::binary) << sessionScript(keys);
