@@ -157,7 +157,7 @@ char* writeNumber(char* out, float v, bool exactOnly) {
     return writeNotation(out, exactOnly ? roundToSevenExact(magnitude) : roundToSeven(magnitude));
 }
 
-using NumberText = std::array<char, maxNumberText + 1>;
+using NumberText = std::array<char, maxNumberText>;
 
 }  // namespace
 
@@ -171,18 +171,20 @@ std::string formatNumberExact(float v) {
     return std::string(buf.data(), writeNumber(buf.data(), v, true));
 }
 
-std::string printForm(float v) {
-    NumberText buf;
+std::string_view printFormIn(PrintBuffer& buf, float v) {
     char* end = writeNumber(buf.data(), v, false);
     *end++ = ' ';
-    return std::string(buf.data(), end);
+    return std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data()));
+}
+
+std::string printForm(float v) {
+    PrintBuffer buf;
+    return std::string(printFormIn(buf, v));
 }
 
 void appendPrintForm(std::string& text, float v) {
-    NumberText buf;
-    char* end = writeNumber(buf.data(), v, false);
-    *end++ = ' ';
-    text.append(buf.data(), end);
+    PrintBuffer buf;
+    text += printFormIn(buf, v);
 }
 
 double parseNumber(std::string_view t) {

@@ -1,5 +1,6 @@
 #pragma once
 // The text form of numbers, on screen and in level files.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,10 @@ constexpr int maxNumberText = 13;
 std::string formatNumber(float v);
 // formatNumber and one blank: how every number is printed and written.
 std::string printForm(float v);
+// Room for the print form of any number.
+using PrintBuffer = std::array<char, maxNumberText + 1>;
+// The print form of v, written into buf.
+std::string_view printFormIn(PrintBuffer& buf, float v);
 // The print form of v at the end of text.
 void appendPrintForm(std::string& text, float v);
 // The value of the longest fitting beginning of t; 0 when there is none.

@@ -185,12 +185,15 @@ void setTextColor(float c) {
     page.textColor = r > 15 ? 15 : r < 0 ? 0 : static_cast<int>(r);
 }
 
-void printText(const std::string& t, bool endLine) {
+void printText(std::string_view t, bool endLine) {
     writeRun(t);
     if (endLine) newLine();
 }
 
-void printNumber(float v, bool endLine) { printText(platform::printForm(v), endLine); }
+void printNumber(float v, bool endLine) {
+    PrintBuffer buf;
+    printText(printFormIn(buf, v), endLine);
+}
 
 void printSpaces(int n) {
     static const std::string blanks(textColumns, ' ');

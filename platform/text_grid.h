@@ -2,6 +2,7 @@
 // The 80 x 60 grid of 8 x 8 text cells over the page.
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -19,7 +20,7 @@ void locate(int row, int col);
 void setTextColor(float c);
 // Texts are bytes of code page 437. A write longer than the rest of its row
 // starts at column 1 of the next row unless it starts there already.
-void printText(const std::string& t, bool endLine);
+void printText(std::string_view t, bool endLine);
 void printNumber(float v, bool endLine);  // the print form
 void printSpaces(int n);
 // Asks with prompt and "? ", echoes the typed line until Enter and gives the
