@@ -7,6 +7,7 @@
 #include "core/main_keys.h"
 #include "model/model.h"
 #include "core/point_tools.h"
+#include "core/undo_history.h"
 #include "platform/keyboard.h"
 #include "platform/page.h"
 #include "platform/text_grid.h"
@@ -31,6 +32,8 @@ PassEnd boxTool(const std::string& key) { pressBoxTool(key); return PassEnd::end
 PassEnd pointTool(const std::string& key) { placePoint(key); return PassEnd::endOfPass; }
 PassEnd properties(const std::string&) { propedit::editProperties(); return PassEnd::endOfPass; }
 PassEnd quit(const std::string&) { return PassEnd::endProgram; }
+PassEnd undo(const std::string&) { undoStep(); return PassEnd::restored; }
+PassEnd redo(const std::string&) { redoStep(); return PassEnd::restored; }
 
 struct Binding {
     std::string key;
@@ -38,7 +41,7 @@ struct Binding {
 };
 
 // Compared in this order, exactly; the first equal key acts.
-const std::array<Binding, 22> dispatch{{
+const std::array<Binding, 24> dispatch{{
     {platform::key::left, moveLeft},
     {platform::key::right, moveRight},
     {platform::key::down, moveDown},
@@ -61,6 +64,8 @@ const std::array<Binding, 22> dispatch{{
     {"o", openLevelKey},
     {"s", saveLevel},
     {platform::key::escape, quit},
+    {platform::key::undo, undo},
+    {platform::key::redo, redo},
 }};
 
 void showStatus() {
@@ -87,7 +92,11 @@ void endOfPass(const std::string& key) {
 void mainLoop() {
     bool fresh = true;  // the first pass after editing starts runs with no key
     for (;;) {
-        std::string key = fresh ? std::string{} : platform::readKey();
+        std::string key;
+        if (!fresh) {
+            noteWait();
+            key = platform::readKey();
+        }
         fresh = false;
         moveDX = 0;
         moveDY = 0;
@@ -99,6 +108,7 @@ void mainLoop() {
             }
         }
         if (end == PassEnd::endProgram) return;
+        if (end == PassEnd::restored) continue;
         if (end == PassEnd::leavePass) {
             fresh = true;
             continue;

@@ -62,7 +62,8 @@ int Run::count(int c) const {
 Run runHeadless(const Sandbox& box, const std::string& script) {
     box.writeFile("script.keys", script);
     for (const char* f : {"page.png", "page.txt", "stdout.txt", "stderr.txt"}) fs::remove(box.dir + "/" + f);
-    std::string command = "cd '" + box.dir + "' && '" VEXO_HEADLESS_BIN
+    // Recovery copies and backups stay in the sandbox, never in the user's home.
+    std::string command = "cd '" + box.dir + "' && XDG_STATE_HOME='" + box.dir + "/state' '" VEXO_HEADLESS_BIN
                           "' --shot page.png --text page.txt script.keys >stdout.txt 2>stderr.txt </dev/null";
     int raw = std::system(command.c_str());
     Run run;

@@ -1,0 +1,44 @@
+#pragma once
+// Differences between two states of the page and of the tables, and how to
+// put either side of them back: what the undo history keeps of each step.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "model/model.h"
+#include "platform/page.h"
+
+namespace core {
+
+using PagePixels = std::array<std::uint8_t, platform::pageWidth * platform::pageHeight>;
+
+// Pixels that changed from one colour to another, as runs of equal change.
+struct PixelRun {
+    std::uint32_t start;  // index into the pixels
+    std::uint32_t length : 24;
+    std::uint32_t before : 4, after : 4;
+};
+
+// One table value that changed, by its place among the table's 32-bit words.
+struct ValueChange {
+    std::uint32_t word;
+    std::uint32_t before, after;  // the float's bits
+};
+
+enum class Side { before, after };
+
+// Appends the runs that take `from` to `to`.
+void diffPixels(const PagePixels& from, const PagePixels& to, std::vector<PixelRun>& runs);
+void applyRuns(PagePixels& pixels, const std::vector<PixelRun>& runs, Side side);
+
+template <class Table>
+void diffTable(const Table& from, const Table& to, std::vector<ValueChange>& changes);
+template <class Table>
+void applyChanges(Table& table, const std::vector<ValueChange>& changes, Side side);
+
+extern template void diffTable(const model::BoxTable&, const model::BoxTable&, std::vector<ValueChange>&);
+extern template void diffTable(const model::PointTable&, const model::PointTable&, std::vector<ValueChange>&);
+extern template void applyChanges(model::BoxTable&, const std::vector<ValueChange>&, Side);
+extern template void applyChanges(model::PointTable&, const std::vector<ValueChange>&, Side);
+
+}  // namespace core
