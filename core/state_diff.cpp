@@ -28,8 +28,17 @@ void diffPixels(const PagePixels& from, const PagePixels& to, std::vector<PixelR
 }
 
 void applyRuns(PagePixels& pixels, const std::vector<PixelRun>& runs, Side side) {
-    for (const PixelRun& r : runs)
-        std::fill_n(pixels.begin() + r.start, r.length, static_cast<std::uint8_t>(side == Side::before ? r.before : r.after));
+    std::uint8_t* const page = pixels.data();
+    for (const PixelRun& r : runs) {
+        const std::uint8_t c = static_cast<std::uint8_t>(side == Side::before ? r.before : r.after);
+        // Most runs are a pixel or two of an outline: no call for those.
+        if (r.length <= 2) {
+            page[r.start] = c;
+            page[r.start + r.length - 1] = c;
+        } else {
+            std::memset(page + r.start, c, r.length);
+        }
+    }
 }
 
 namespace {

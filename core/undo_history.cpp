@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -22,10 +23,13 @@ using platform::pageWidth;
 // first wait), to after its own pass. Before its key the editor stood at A
 // plus what keys that made no step had changed since: cursor, colour, status
 // line. Both are kept as differences from A.
+using Rows = std::bitset<pageHeight>;
+
 struct Step {
     std::vector<PixelRun> pixels;           // A to after
     std::vector<ValueChange> boxes, points; // A to after
     std::vector<PixelRun> beforeKey;        // A to before the key
+    Rows rows;                              // the rows that `pixels` touches
     EditorSettings atStart, atKey, atEnd;
 };
 
@@ -43,7 +47,7 @@ struct EditorCopy {
 EditorCopy place;
 // The editor as it was when it last waited for a key.
 EditorCopy lastWait;
-std::bitset<pageHeight> driftRows;
+Rows driftRows;
 bool started = false;
 std::deque<Step> done;     // the last is undone next
 std::vector<Step> undone;  // the last is redone next
@@ -59,14 +63,14 @@ void takeLive(EditorCopy& c) {
     c.settings = settingsNow();
 }
 
-void markRows(const std::vector<PixelRun>& runs) {
+void markRows(const std::vector<PixelRun>& runs, Rows& rows) {
     for (const PixelRun& r : runs)
-        for (std::uint32_t row = r.start / pageWidth; row <= (r.start + r.length - 1) / pageWidth; ++row) driftRows.set(row);
+        for (std::uint32_t row = r.start / pageWidth; row <= (r.start + r.length - 1) / pageWidth; ++row) rows[row] = true;
 }
 
-void copyRows(PagePixels& to, const PagePixels& from, const std::bitset<pageHeight>& rows) {
+void copyRows(PagePixels& to, const PagePixels& from, const Rows& rows) {
     for (std::size_t row = 0; row < pageHeight; ++row)
-        if (rows[row]) std::copy_n(from.begin() + row * pageWidth, pageWidth, to.begin() + row * pageWidth);
+        if (rows[row]) std::memcpy(to.data() + row * pageWidth, from.data() + row * pageWidth, pageWidth);
 }
 
 // Live editor and lastWait back to the place.
@@ -78,9 +82,13 @@ void backToPlace() {
     lastWait.settings = place.settings;
 }
 
-// Step s applied to the place, the live editor and lastWait alike.
+// Step s applied to the place, the live editor and lastWait alike. The
+// pixels go to the live page, and from there row by row to the copies:
+// faster than the runs for a step that changed much of the page.
 void moveAll(const Step& s, Side side) {
-    for (PagePixels* p : {&place.pixels, &platform::page.pixels, &lastWait.pixels}) applyRuns(*p, s.pixels, side);
+    applyRuns(platform::page.pixels, s.pixels, side);
+    copyRows(place.pixels, platform::page.pixels, s.rows);
+    copyRows(lastWait.pixels, platform::page.pixels, s.rows);
     for (model::BoxTable* t : {&place.boxes, &model::boxes, &lastWait.boxes}) applyChanges(*t, s.boxes, side);
     for (model::PointTable* t : {&place.points, &model::points, &lastWait.points}) applyChanges(*t, s.points, side);
     place.settings = side == Side::before ? s.atStart : s.atEnd;
@@ -120,6 +128,7 @@ void pushStep(const EditorSettings& atKey, const EditorSettings& atEnd) {
     s.atStart = place.settings;
     s.atKey = atKey;
     s.atEnd = atEnd;
+    markRows(s.pixels, s.rows);
     s.pixels.shrink_to_fit();
     s.beforeKey.shrink_to_fit();
     undone.clear();
@@ -156,7 +165,7 @@ void noteWait() {
         takeLive(place);
         driftRows.reset();
     } else {
-        markRows(passPixels);
+        markRows(passPixels, driftRows);
     }
     applyRuns(lastWait.pixels, passPixels, Side::after);
     applyChanges(lastWait.boxes, passBoxes, Side::after);
@@ -172,7 +181,7 @@ bool undoStep() {
     // Shown as it stood when the step's key came; the place stays before the step.
     applyRuns(platform::page.pixels, s.beforeKey, Side::after);
     applyRuns(lastWait.pixels, s.beforeKey, Side::after);
-    markRows(s.beforeKey);
+    markRows(s.beforeKey, driftRows);
     restoreSettings(s.atKey);
     lastWait.settings = s.atKey;
     undone.push_back(std::move(done.back()));

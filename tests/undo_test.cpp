@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -157,6 +158,32 @@ TEST(Undo, TheLastThousandStepsAreKept) {
     vt::Sandbox box;
     // 1,001 switches of the fill mode; undoing 1,000 leaves the first, so boxes are filled.
     expectSame(probed(box, "\"R\"*1001 Undo*1000"), probed(box, "\"R\""), "1,000 undone");
+}
+
+TEST(Undo, TheLevelIsUnmodifiedOnceUndoneBackToWhatWasSaved) {
+    // A run that ends with the level modified leaves a recovery copy; one that ends unmodified, none.
+    struct Case {
+        const char* keys;
+        bool modified;
+    };
+    for (const Case& c : {
+             Case{"\"c\" \"s\" \"5\" Enter Right \"j\" \"0\" Undo Undo", false},
+             Case{"\"c\" \"s\" \"5\" Enter Right \"j\" \"0\" Undo", true},
+             Case{"\"c\" \"s\" \"5\" Enter Right \"j\" Undo Redo", true},
+             Case{"\"p\" Left*3 Up*2 \"p\" \"s\" \"5\" Enter Undo", false},  // the corners as they were before the save
+             Case{"\"c\" \"s\" \"5\" Enter Undo Undo", true},  // not what was saved last, though what was loaded
+             Case{"\"c\" Right \"c\" Undo Undo", false},
+         }) {
+        vt::Sandbox box;
+        writeLevels(box);
+        vt::Run run = vt::runHeadless(box, c.keys);
+        ASSERT_EQ(run.status, 0) << c.keys << "\n" << run.err;
+        int copies = 0;
+        if (std::filesystem::exists(box.state + "/vexoedit"))
+            for (const auto& e : std::filesystem::directory_iterator(box.state + "/vexoedit"))
+                copies += e.path().filename().string().starts_with("recovery-");
+        EXPECT_EQ(copies, c.modified ? 1 : 0) << c.keys;
+    }
 }
 
 // One pass of the main loop in a random session and whether it makes a step.

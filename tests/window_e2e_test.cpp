@@ -244,6 +244,16 @@ bool appears(const vt::Sandbox& box, const std::string& relative) {
     return false;
 }
 
+::testing::AssertionResult titleBecomes(const PrivateX& x, const std::string& window, const std::string& expected) {
+    std::string title;
+    for (auto until = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(50ms)) {
+        title = capture(x.run("xdotool getwindowname " + window));
+        if (title == expected + "\n") return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "the title is " << title;
+}
+
 // One step of a session: a key as xdotool names it and as a key script does.
 struct Step {
     const char* xkey;
@@ -336,6 +346,14 @@ TEST_F(WindowE2E, CtrlZUndoesAndCtrlYOrCtrlShiftZRedoByTheKeysLabels) {
     EXPECT_TRUE(showsPage(*x, window, undone.pixels, "ctrl-z-again"));
     ASSERT_TRUE(type(*x, "ctrl+shift+z"));
     EXPECT_TRUE(showsPage(*x, window, redone.pixels, "ctrl-shift-z"));
+    // The modified mark follows: saved, changed, and undone back to what was saved.
+    ASSERT_TRUE(type(*x, "s 4 2 Return"));
+    ASSERT_TRUE(appears(box, "levels/level42.dat"));
+    EXPECT_TRUE(titleBecomes(*x, window, "vexoedit - level 42"));
+    ASSERT_TRUE(type(*x, "j"));
+    EXPECT_TRUE(titleBecomes(*x, window, "vexoedit - level 42 *"));
+    ASSERT_TRUE(type(*x, "ctrl+z"));
+    EXPECT_TRUE(titleBecomes(*x, window, "vexoedit - level 42"));
     ASSERT_TRUE(type(*x, "Escape"));
     EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
 }
