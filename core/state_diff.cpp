@@ -1,6 +1,5 @@
 #include "core/state_diff.h"
 
-#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -56,10 +55,8 @@ std::uint32_t wordAt(const Table& t, std::size_t i) {
     return w;
 }
 
-}  // namespace
-
 template <class Table>
-void diffTable(const Table& from, const Table& to, std::vector<ValueChange>& changes) {
+void diffWords(const Table& from, const Table& to, std::vector<ValueChange>& changes) {
     if (std::memcmp(&from, &to, sizeof(Table)) == 0) return;
     for (std::size_t i = 0; i < wordsOf<Table>(); ++i) {
         std::uint32_t before = wordAt(from, i), after = wordAt(to, i);
@@ -68,16 +65,26 @@ void diffTable(const Table& from, const Table& to, std::vector<ValueChange>& cha
 }
 
 template <class Table>
-void applyChanges(Table& table, const std::vector<ValueChange>& changes, Side side) {
+void applyWords(Table& table, const std::vector<ValueChange>& changes, Side side) {
     for (const ValueChange& c : changes) {
         const std::uint32_t w = side == Side::before ? c.before : c.after;
         std::memcpy(reinterpret_cast<unsigned char*>(&table) + 4 * std::size_t{c.word}, &w, 4);
     }
 }
 
-template void diffTable(const model::BoxTable&, const model::BoxTable&, std::vector<ValueChange>&);
-template void diffTable(const model::PointTable&, const model::PointTable&, std::vector<ValueChange>&);
-template void applyChanges(model::BoxTable&, const std::vector<ValueChange>&, Side);
-template void applyChanges(model::PointTable&, const std::vector<ValueChange>&, Side);
+}  // namespace
+
+void diffTable(const model::BoxTable& from, const model::BoxTable& to, std::vector<ValueChange>& changes) {
+    diffWords(from, to, changes);
+}
+void diffTable(const model::PointTable& from, const model::PointTable& to, std::vector<ValueChange>& changes) {
+    diffWords(from, to, changes);
+}
+void applyChanges(model::BoxTable& table, const std::vector<ValueChange>& changes, Side side) {
+    applyWords(table, changes, side);
+}
+void applyChanges(model::PointTable& table, const std::vector<ValueChange>& changes, Side side) {
+    applyWords(table, changes, side);
+}
 
 }  // namespace core

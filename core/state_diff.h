@@ -31,14 +31,10 @@ enum class Side { before, after };
 void diffPixels(const PagePixels& from, const PagePixels& to, std::vector<PixelRun>& runs);
 void applyRuns(PagePixels& pixels, const std::vector<PixelRun>& runs, Side side);
 
-template <class Table>
-void diffTable(const Table& from, const Table& to, std::vector<ValueChange>& changes);
-template <class Table>
-void applyChanges(Table& table, const std::vector<ValueChange>& changes, Side side);
-
-extern template void diffTable(const model::BoxTable&, const model::BoxTable&, std::vector<ValueChange>&);
-extern template void diffTable(const model::PointTable&, const model::PointTable&, std::vector<ValueChange>&);
-extern template void applyChanges(model::BoxTable&, const std::vector<ValueChange>&, Side);
-extern template void applyChanges(model::PointTable&, const std::vector<ValueChange>&, Side);
+// Appends the values that take `from` to `to`.
+void diffTable(const model::BoxTable& from, const model::BoxTable& to, std::vector<ValueChange>& changes);
+void diffTable(const model::PointTable& from, const model::PointTable& to, std::vector<ValueChange>& changes);
+void applyChanges(model::BoxTable& table, const std::vector<ValueChange>& changes, Side side);
+void applyChanges(model::PointTable& table, const std::vector<ValueChange>& changes, Side side);
 
 }  // namespace core

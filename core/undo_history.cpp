@@ -1,6 +1,5 @@
 #include "core/undo_history.h"
 
-#include <algorithm>
 #include <bitset>
 #include <cmath>
 #include <cstring>
@@ -19,12 +18,12 @@ namespace {
 using platform::pageHeight;
 using platform::pageWidth;
 
+using Rows = std::bitset<pageHeight>;
+
 // Step k takes the editor from A, where it stood after step k - 1 (or at the
 // first wait), to after its own pass. Before its key the editor stood at A
 // plus what keys that made no step had changed since: cursor, colour, status
 // line. Both are kept as differences from A.
-using Rows = std::bitset<pageHeight>;
-
 struct Step {
     std::vector<PixelRun> pixels;           // A to after
     std::vector<ValueChange> boxes, points; // A to after
