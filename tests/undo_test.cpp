@@ -114,6 +114,15 @@ TEST(Undo, KeysThatMadeNoStepAreUndoneWithTheStepBeforeThem) {
     EXPECT_TRUE(samePage(shot(box, "undone"), shot(box, "before")));
     EXPECT_TRUE(samePage(shot(box, "redone"), shot(box, "after")));
     expectSame(probed(box, "\"c\" Right \"p\" Down*3 \"+\" Undo Right Redo"), probed(box, "\"c\" Right \"p\""), "redone");
+
+    // Keys that change nothing but the cursor, the colour or the status line
+    // are no steps: Undo after them takes back the point placed before.
+    vt::Run start = vt::runHeadless(box, "");
+    for (const char* keys : {"Right", "\"+\"", "\"-\"", "\"#\"", "Delete", "\"x\"", "\"e\" Esc", "\"s\" \"999\" Enter"}) {
+        vt::Run run = vt::runHeadless(box, std::string("\"c\" ") + keys + " Undo");
+        EXPECT_TRUE(samePage(run.pixels, start.pixels)) << keys;
+        EXPECT_EQ(run.text, start.text) << keys;
+    }
 }
 
 TEST(Undo, NothingToUndoOrRedoChangesNothing) {
