@@ -182,10 +182,11 @@ void BM_RedrawKey(benchmark::State& state) {
     }
 }
 
-// What the history costs every key of the main loop, step or not.
+// What the history costs every key of the main loop, step or not: 0 a key
+// that may have drawn anywhere, 1 a cursor move or colour change.
 void BM_LookAtThePage(benchmark::State& state) {
     fullLevelWithAStep(0);
-    for (auto _ : state) core::noteWait();
+    for (auto _ : state) state.range(0) == 0 ? core::noteWait() : core::noteCursorWait();
 }
 
 }  // namespace
@@ -193,4 +194,4 @@ void BM_LookAtThePage(benchmark::State& state) {
 BENCHMARK(BM_HistoryOfAThousandOrdinarySteps)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoRedoKey)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RedrawKey)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LookAtThePage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LookAtThePage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

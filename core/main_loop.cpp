@@ -22,10 +22,10 @@ namespace {
 
 using Action = PassEnd (*)(const std::string& key);
 
-PassEnd moveLeft(const std::string&) { moveDX = -cursorStep; moveDY = 0; return PassEnd::endOfPass; }
-PassEnd moveRight(const std::string&) { moveDX = cursorStep; moveDY = 0; return PassEnd::endOfPass; }
-PassEnd moveDown(const std::string&) { moveDX = 0; moveDY = cursorStep; return PassEnd::endOfPass; }
-PassEnd moveUp(const std::string&) { moveDX = 0; moveDY = -cursorStep; return PassEnd::endOfPass; }
+PassEnd moveLeft(const std::string&) { moveDX = -cursorStep; moveDY = 0; return PassEnd::cursorOnly; }
+PassEnd moveRight(const std::string&) { moveDX = cursorStep; moveDY = 0; return PassEnd::cursorOnly; }
+PassEnd moveDown(const std::string&) { moveDX = 0; moveDY = cursorStep; return PassEnd::cursorOnly; }
+PassEnd moveUp(const std::string&) { moveDX = 0; moveDY = -cursorStep; return PassEnd::cursorOnly; }
 PassEnd redraw(const std::string&) { render::drawLevel(); return PassEnd::endOfPass; }
 PassEnd fill(const std::string&) { toggleFillMode(); return PassEnd::endOfPass; }
 PassEnd boxTool(const std::string& key) { pressBoxTool(key); return PassEnd::endOfPass; }
@@ -91,22 +91,29 @@ void endOfPass(const std::string& key) {
 
 void mainLoop() {
     bool fresh = true;  // the first pass after editing starts runs with no key
+    bool cursorOnly = false;  // the last pass was a key that changed only cursor and colour
     for (;;) {
         std::string key;
         if (!fresh) {
-            noteWait();
+            if (cursorOnly) {
+                noteCursorWait();
+            } else {
+                noteWait();
+            }
             key = platform::readKey();
         }
+        const bool keyed = !fresh;
         fresh = false;
         moveDX = 0;
         moveDY = 0;
-        PassEnd end = PassEnd::endOfPass;
+        PassEnd end = PassEnd::cursorOnly;  // a key without action
         for (const Binding& b : dispatch) {
             if (b.key == key) {
                 end = b.action(key);
                 break;
             }
         }
+        cursorOnly = keyed && end == PassEnd::cursorOnly;
         if (end == PassEnd::endProgram) return;
         if (end == PassEnd::restored) continue;
         if (end == PassEnd::leavePass) {

@@ -172,6 +172,20 @@ void noteWait() {
     lastWait.settings = std::move(now);
 }
 
+void noteCursorWait() {
+    EditorSettings now = settingsNow();
+    Rows rows;
+    // The status line, also if it ran on into the second text row.
+    for (std::size_t row = 0; row < 16; ++row) rows[row] = true;
+    for (const EditorSettings* s : {&lastWait.settings, &now}) {
+        const int i = platform::pixelIndex(s->cursorX, s->cursorY);
+        if (i >= 0) rows[static_cast<std::size_t>(i / pageWidth)] = true;
+    }
+    copyRows(lastWait.pixels, platform::page.pixels, rows);
+    driftRows |= rows;
+    lastWait.settings = std::move(now);
+}
+
 bool undoStep() {
     if (done.empty()) return false;
     const Step& s = done.back();
