@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 
 #include "app/headless/key_script.h"
 #include "app/headless/script_keyboard.h"
+#include "bench/full_level.h"
 #include "core/startup.h"
 #include "core/undo_history.h"
 #include "levelfile/level_file.h"
@@ -21,49 +23,25 @@
 
 namespace {
 
-// A scratch install directory, current for the whole benchmark run.
-const std::string& benchDir() {
-    static const std::string dir = [] {
-        char pattern[] = "/tmp/vexo-undo-bench-XXXXXX";
-        if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-        std::string d = pattern;
-        std::system(("mkdir -p '" + d + "/levels' && printf '\"%s/levels/\"\\r\\n' '" + d + "' > '" + d + "/config.dat'").c_str());
-        if (chdir(d.c_str()) != 0) throw std::runtime_error("chdir failed");
-        return d;
-    }();
-    return dir;
+// The current directory becomes benchDir(), with a config.dat naming it as
+// the install directory, as the editor needs.
+void enterBenchDir() {
+    static bool entered = false;
+    if (entered) return;
+    const std::string config = benchDir() + "config.dat";
+    std::FILE* f = std::fopen(config.c_str(), "wb");
+    if (!f || std::fprintf(f, "\"%s\"\r\n", benchDir().c_str()) < 0 || std::fclose(f) != 0 || chdir(benchDir().c_str()) != 0)
+        throw std::runtime_error("cannot set up " + benchDir());
+    entered = true;
 }
 
-// Level 999 with `boxes` boxes of kinds 3 and 5 and `points` points of kind 4
-// spread over the level area.
+// Level 999 for the editor to open: the first boxes and points of the full level.
 void writeStartLevel(int boxes, int points) {
-    model::resetModel();
-    model::installPath = benchDir() + "/levels/";
-    model::levelNum.assign("999");
+    enterBenchDir();
+    fullLevel();
     model::boxCount = static_cast<float>(boxes);
     model::pointCount = static_cast<float>(points);
-    for (int i = 1; i <= boxes; ++i) {
-        const float x = static_cast<float>(i % 14) * 45, y = static_cast<float>(i / 14) * 28;
-        model::boxes.kind[i] = i % 2 ? 3 : 5;
-        model::boxes.x1[i] = x;
-        model::boxes.y1[i] = y;
-        model::boxes.x2[i] = x + 40;
-        model::boxes.y2[i] = y + 20;
-        model::boxes.time[i] = 400;
-        model::boxes.auxX[i] = x + 20;
-        model::boxes.auxY[i] = y + 10;
-        model::boxes.speed[i] = 100;
-        if (i <= model::maxTagged) model::boxes.tag[i] = 1;
-    }
-    for (int i = 1; i <= points; ++i) {
-        model::points.kind[i] = 4;
-        model::points.x[i] = static_cast<float>(i % 20) * 32 + 10;
-        model::points.y[i] = static_cast<float>(i / 20) * 40 + 15;
-        if (i <= model::maxTagged) {
-            model::points.radius[i] = 10;
-            model::points.jForce[i] = 20;
-        }
-    }
+    model::levelNum.assign(3, '9');
     levelfile::writeLevelFile();
 }
 
@@ -72,7 +50,7 @@ void writeStartLevel(int boxes, int points) {
 void runSession(const std::string& script) {
     static int run = 0;
     // A state directory of its own, so that no run finds another's recovery copy.
-    const std::string state = benchDir() + "/state-" + std::to_string(++run);
+    const std::string state = benchDir() + "state-" + std::to_string(++run);
     setenv("XDG_STATE_HOME", state.c_str(), 1);
     headless::ScriptKeyboard keyboard(headless::parseKeyScript(script));
     platform::useKeyboard(keyboard);
