@@ -1,7 +1,6 @@
 #pragma once
 // Differences between two states of the page and of the tables, and how to
 // put either side of them back: what the undo history keeps of each step.
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -10,7 +9,7 @@
 
 namespace core {
 
-using PagePixels = std::array<std::uint8_t, platform::pageWidth * platform::pageHeight>;
+using PagePixels = decltype(platform::Page::pixels);
 
 // Pixels that changed from one colour to another, as runs of equal change.
 struct PixelRun {
