@@ -2,12 +2,18 @@
 // Level files <installPath>level<levelNum>.dat, read and written as the game does.
 #include <string>
 
+#include "platform/text_file.h"
+
 namespace levelfile {
 
 std::string levelFileName();
 // Reads the level file into the tables and counts.
 void readLevelFile();
-// Puts the box corners in order in the tables and writes the level.
+// Reads the level from an opened file.
+void readLevel(platform::InputFile& f);
+// Puts the box corners in order in the tables and writes the level file,
+// or the file at path.
 void writeLevelFile();
+void writeLevel(const std::string& path);
 
 }  // namespace levelfile

@@ -35,7 +35,9 @@ void moveToExtraPoint(std::array<float, N>& first, std::array<float, N>& second,
     put(second, i, static_cast<float>(moved));
 }
 
-void putInOrder(int i) {
+}  // namespace
+
+void putBoxInOrder(int i) {
     auto& b = model::boxes;
     const float kind = get(b.kind, i);
     if (kind != 6.0f) {
@@ -48,24 +50,20 @@ void putInOrder(int i) {
     }
 }
 
-}  // namespace
-
-void writeLevelFile() {
+void writeLevel(const std::string& path) {
     checkCounts();
     std::string text;
-    const RecordItem write = [&text](float v) {
+    const RecordItem write = [&text](const Item&, float v) {
         text += platform::printForm(v);
         return v;
     };
     constexpr const char* lineEnd = "\r\n";
-    write(model::boxCount);
-    write(model::pointCount);
-    write(model::extraHeader);
+    visitHeader(write);
     text += lineEnd;
 
     const float boxes = model::boxCount;
     for (int i = 1; static_cast<float>(i) <= boxes; ++i) {
-        putInOrder(i);
+        putBoxInOrder(i);
         visitBoxRecord(i, write);
         text += lineEnd;
     }
@@ -74,7 +72,9 @@ void writeLevelFile() {
         visitPointRecord(j, write);
         text += lineEnd;
     }
-    platform::writeFileAtomically(levelFileName(), text);
+    platform::writeFileAtomically(path, text);
 }
+
+void writeLevelFile() { writeLevel(levelFileName()); }
 
 }  // namespace levelfile

@@ -2,13 +2,13 @@
 
 #include <fstream>
 
-#include "app/headless/page_image.h"
+#include "app/shared/page_image.h"
 #include "app/headless/page_text.h"
 #include "platform/page.h"
 
 namespace headless {
 
-bool writePageShot(const std::string& path) { return writePagePng(path, platform::page); }
+bool writePageShot(const std::string& path) { return shared::writePagePng(path, platform::page); }
 
 bool writePageText(const std::string& path) {
     std::ofstream out(path, std::ios::binary);
