@@ -16,7 +16,7 @@ constexpr std::array<const Verb*, 4> verbs{&renderVerb, &checkVerb, &jsonVerb, &
 constexpr const char* overview =
     "usage: vexolevel VERB ARGUMENTS...\n"
     "  vexolevel render LEVEL.dat OUT.png [--scale N]   draw the level as a PNG\n"
-    "  vexolevel check LEVEL.dat...                     report what the editor and the game read differently\n"
+    "  vexolevel check LEVEL.dat...                     report every problem the editor or the game meets\n"
     "  vexolevel json LEVEL.dat                         print the level as JSON\n"
     "  vexolevel dat LEVEL.json OUT.dat                 write a level file from JSON\n"
     "vexolevel VERB --help tells more of each; --version the version.\n";
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
             return status::problem;
         }
     }
-    say("no verb " + args[0]);
+    say("unknown verb " + args[0]);
     std::cerr << overview;
     return status::usage;
 }

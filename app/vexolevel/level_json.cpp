@@ -83,15 +83,17 @@ void objectFromJson(const Table& t, int number, const LevelJson& object, const s
     }
 }
 
-// The first number in document order that single precision cannot hold.
-std::optional<std::string> tooLarge(const nlohmann::ordered_json& value, const std::string& path) {
+// The first number in document order that single precision cannot hold,
+// looked for no deeper than a level's own numbers lie.
+std::optional<std::string> tooLarge(const nlohmann::ordered_json& value, const std::string& path, int depth = 3) {
     if (value.is_number_float() && !std::isfinite(static_cast<float>(value.get<double>()))) return path;
+    if (depth == 0) return std::nullopt;
     if (value.is_object()) {
         for (const auto& [key, member] : value.items())
-            if (auto found = tooLarge(member, pointerTo(path, key))) return found;
+            if (auto found = tooLarge(member, pointerTo(path, key), depth - 1)) return found;
     } else if (value.is_array()) {
         for (std::size_t i = 0; i < value.size(); ++i)
-            if (auto found = tooLarge(value[i], pointerTo(path, i))) return found;
+            if (auto found = tooLarge(value[i], pointerTo(path, i), depth - 1)) return found;
     }
     return std::nullopt;
 }
