@@ -8,18 +8,22 @@
 #include "app/headless/key_script.h"
 #include "app/headless/script_keyboard.h"
 #include "core/startup.h"
+#include "platform/stop_signals.h"
 
 namespace {
 
-constexpr const char* usage = "usage: vexoedit-headless [--shot FILE.png] [--text FILE.txt] SCRIPT\n";
+constexpr const char* usage = "usage: vexoedit-headless [--recover] [--shot FILE.png] [--text FILE.txt] SCRIPT\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string shot, text, scriptPath;
+    bool recover = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if ((a == "--shot" || a == "--text") && i + 1 < argc) {
+        if (a == "--recover") {
+            recover = true;
+        } else if ((a == "--shot" || a == "--text") && i + 1 < argc) {
             (a == "--shot" ? shot : text) = argv[++i];
         } else if (a == "--help") {
             std::cout << usage;
@@ -55,7 +59,9 @@ int main(int argc, char** argv) {
     }
     headless::ScriptKeyboard keyboard(std::move(steps));
     platform::useKeyboard(keyboard);
-    int status = core::runEditor();
+    platform::catchStopSignals();
+    int status = core::runEditor(recover, "vexoedit-headless --recover SCRIPT");
+    if (platform::stopSignal()) status = 128 + platform::stopSignal();
     bool written = keyboard.allWritten();
     if (!shot.empty()) written = headless::writePageShot(shot) && written;
     if (!text.empty()) written = headless::writePageText(text) && written;

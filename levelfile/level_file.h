@@ -9,8 +9,12 @@ namespace levelfile {
 std::string levelFileName();
 // Reads the level file into the tables and counts.
 void readLevelFile();
+// Reads the bytes of a level file, as readLevelFile reads the file.
+void readLevelText(const std::string& bytes);
 // Reads the level from an opened file.
 void readLevel(platform::InputFile& f);
+// Puts the box corners in order in the tables and gives the level file's bytes.
+std::string orderedLevelText();
 // Puts the box corners in order in the tables and writes the level file,
 // or the file at path.
 void writeLevelFile();

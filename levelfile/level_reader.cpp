@@ -23,4 +23,9 @@ void readLevelFile() {
     readLevel(f);
 }
 
+void readLevelText(const std::string& bytes) {
+    platform::InputFile f{bytes};
+    readLevel(f);
+}
+
 }  // namespace levelfile

@@ -4,6 +4,7 @@
 #include "levelfile/level_file.h"
 #include "levelfile/level_records.h"
 #include "platform/number_text.h"
+#include "platform/text_file.h"
 
 namespace levelfile {
 
@@ -50,7 +51,7 @@ void putBoxInOrder(int i) {
     }
 }
 
-void writeLevel(const std::string& path) {
+std::string orderedLevelText() {
     checkCounts();
     std::string text;
     const RecordItem write = [&text](const Item&, float v) {
@@ -72,8 +73,10 @@ void writeLevel(const std::string& path) {
         visitPointRecord(j, write);
         text += lineEnd;
     }
-    platform::writeFileAtomically(path, text);
+    return text;
 }
+
+void writeLevel(const std::string& path) { platform::writeFileAtomically(path, orderedLevelText()); }
 
 void writeLevelFile() { writeLevel(levelFileName()); }
 

@@ -87,7 +87,7 @@ TEST(VexolevelCheck, CleanFilesPrintNothing) {
                                         " 4  1  2  32767  -3 "}));
     // The editor's save of a full level: it writes 0 for the tags above box 100.
     box.writeFile("levels/level5.dat", fullLevel(200, 100));
-    vt::runEditor(box, "\"o\" \"5\" Enter \"s\" \"6\" Enter");
+    vt::runHeadless(box, "\"o\" \"5\" Enter \"s\" \"6\" Enter");
     const vt::ToolRun run = vt::runVexolevel(
         box, {"check", "levels/level999.dat", VEXO_SOURCE_DIR "/demo/levels/level999.dat", "levels/level6.dat"});
     EXPECT_EQ(run.out, "");

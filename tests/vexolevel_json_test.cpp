@@ -69,7 +69,7 @@ TEST(VexolevelJson, EditorSavesComeBackByteForByte) {
     int n = 0;
     for (const std::string& source : sources) {
         box.writeLevel("1", source);
-        vt::runEditor(box, "\"o\" \"1\" Enter \"s\" \"2\" Enter");
+        vt::runHeadless(box, "\"o\" \"1\" Enter \"s\" \"2\" Enter");
         const std::string saved = box.readLevel("2");
         ASSERT_FALSE(saved.empty()) << "source " << n;
         EXPECT_EQ(throughJson(box, "levels/level2.dat"), saved) << "source " << n;

@@ -14,7 +14,7 @@ void expectEditorPicture(const std::string& level, const std::string& what) {
     vt::Sandbox box;
     box.writeLevel("999", level);
     // The editor's page after opening the level: the runner's shot on an empty script.
-    std::vector<std::uint8_t> editor = vt::runEditor(box, "").pixels;
+    std::vector<std::uint8_t> editor = vt::runHeadless(box, "").pixels;
     ASSERT_EQ(editor.size(), 640u * 480u) << what;
     const vt::ToolRun run = vt::runVexolevel(box, {"render", "levels/level999.dat", "out.png"});
     ASSERT_EQ(run.status, 0) << what << ": " << run.err;

@@ -19,7 +19,7 @@ std::string shellQuoted(const std::string& s) {
 }  // namespace
 
 ToolRun runVexolevel(const Sandbox& box, const std::vector<std::string>& args) {
-    std::string command = "cd " + shellQuoted(box.dir) + " && XDG_STATE_HOME=" + shellQuoted(box.dir + "/state") +
+    std::string command = "cd " + shellQuoted(box.dir) + " && XDG_STATE_HOME=" + shellQuoted(box.state) +
                           " '" VEXO_LEVEL_BIN "'";
     for (const std::string& a : args) command += " " + shellQuoted(a);
     command += " >tool-out.txt 2>tool-err.txt </dev/null";
@@ -36,12 +36,6 @@ std::string demoLevel() {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-Run runEditor(const Sandbox& box, const std::string& script) {
-    // Whatever the editor keeps under the state home stays in the sandbox.
-    setenv("XDG_STATE_HOME", (box.dir + "/state").c_str(), 1);
-    return runHeadless(box, script);
 }
 
 }  // namespace vt

@@ -18,7 +18,4 @@ ToolRun runVexolevel(const Sandbox& box, const std::vector<std::string>& args);
 // The demo level's file.
 std::string demoLevel();
 
-// vexoedit-headless on script in the sandbox, with its own state home.
-Run runEditor(const Sandbox& box, const std::string& script);
-
 }  // namespace vt
