@@ -48,6 +48,12 @@ TEST(VexolevelCheck, EachProblemAtItsLineAndColumn) {
         {"values a save changes", vt::levelText({" 0  1  0 ", " 1  12345678  .1234567891 "}),
          "L.dat:2:5: point 1 x: 12345678 is saved as 1.234568E+07 and reads back as 12345680\n"
          "L.dat:2:15: point 1 y: 0.12345679 is saved as .1234568 and reads back as 0.1234568\n"},
+        {"a kind that a save turns into one with a longer record",
+         vt::levelText({" 1  0  0 ", " 3.0000002  10  10  20  20  0 "}),
+         "L.dat:2:2: box 1 kind: 3.0000002 is saved as 3 and reads back as 3\n"
+         "L.dat:2:2: box 1 kind: 3.0000002 is drawn by nothing\n"
+         "L.dat:2:2: box 1 kind: a save writes 3.0000002 as 3, whose record has 9 items, not 6: the saved file "
+         "reads differently from here on\n"},
         {"corners a save reorders",
          vt::levelText({" 2  0  0 ", " 1  200  80  100  50  0 ", " 3  300  200  340  210  3  100  250  100 "}),
          "L.dat:2:2: box 1: a save reorders its corners: x1 200 becomes 100, y1 80 becomes 50, x2 100 becomes 200, "

@@ -65,10 +65,13 @@ void checkText(Findings& f, const ReadItem& r, std::size_t at, const std::string
     }
 }
 
+// The value a save writes for v reads back as.
+float afterSave(float v) { return platform::storeSingle(platform::parseNumber(platform::formatNumber(v))); }
+
 void checkValue(Findings& f, const ReadItem& r, std::size_t at, const std::string& place) {
     const float v = r.value;
     const std::string saved = platform::formatNumber(v);
-    const float back = platform::storeSingle(platform::parseNumber(saved));
+    const float back = afterSave(v);
     if (back != v)
         report(f, at, place + ": " + valueText(v) + " is saved as " + saved.substr(saved[0] == ' ') +
                           " and reads back as " + valueText(back));
@@ -156,6 +159,47 @@ void checkOrder(Findings& f) {
     }
 }
 
+// How many items the record of object i takes with the kind it holds.
+int recordItems(void (*visit)(int, const levelfile::RecordItem&), int i) {
+    int n = 0;
+    visit(i, [&n](const Item&, float held) {
+        ++n;
+        return held;
+    });
+    return n;
+}
+
+// A kind that a save writes as a kind with another number of items: the saved
+// file then reads differently from that record on.
+void checkSavedKinds(Findings& f) {
+    struct Table {
+        Record record;
+        void (*visit)(int, const levelfile::RecordItem&);
+        decltype(model::BoxTable::kind)& kinds;
+        float count;
+        int most;
+    };
+    for (const Table& t :
+         {Table{Record::box, levelfile::visitBoxRecord, model::boxes.kind, model::boxCount, model::maxBoxes},
+          Table{Record::point, levelfile::visitPointRecord, model::points.kind, model::pointCount, model::maxPoints}}) {
+        for (int i = 1; i <= t.most && static_cast<float>(i) <= t.count; ++i) {
+            const float kind = model::get(t.kinds, i);
+            const float saved = afterSave(kind);
+            if (saved == kind) continue;
+            const int now = recordItems(t.visit, i);
+            model::put(t.kinds, i, saved);
+            const int then = recordItems(t.visit, i);
+            model::put(t.kinds, i, kind);
+            const ReadItem* r = find(f, t.record, i, "kind");
+            if (now != then && r)
+                report(f, textStart(f, r->start, r->end),
+                       placeOf(r->item) + ": a save writes " + valueText(kind) + " as " + valueText(saved) +
+                           ", whose record has " + std::to_string(then) + " items, not " + std::to_string(now) +
+                           ": the saved file reads differently from here on");
+        }
+    }
+}
+
 void checkTrailing(Findings& f, std::size_t from) {
     const std::size_t at = f.bytes.find_first_not_of(" \r\n\t", from);
     if (at == std::string::npos) return;
@@ -192,6 +236,7 @@ std::vector<Problem> checkLevel(platform::InputFile& file) {
             const float v = platform::readFileNumber(file);
             return take(f, {item, start, file.pos, v});
         });
+        checkSavedKinds(f);
         checkOrder(f);
         checkTrailing(f, file.pos);
     } catch (const platform::Failure& e) {
