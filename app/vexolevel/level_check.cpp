@@ -7,6 +7,7 @@
 
 #include "app/vexolevel/error_text.h"
 #include "app/vexolevel/item_text.h"
+#include "app/vexolevel/object_tables.h"
 #include "levelfile/level_records.h"
 #include "model/model.h"
 #include "platform/failure.h"
@@ -172,16 +173,7 @@ int recordItems(void (*visit)(int, const levelfile::RecordItem&), int i) {
 // A kind that a save writes as a kind with another number of items: the saved
 // file then reads differently from that record on.
 void checkSavedKinds(Findings& f) {
-    struct Table {
-        Record record;
-        void (*visit)(int, const levelfile::RecordItem&);
-        decltype(model::BoxTable::kind)& kinds;
-        float count;
-        int most;
-    };
-    for (const Table& t :
-         {Table{Record::box, levelfile::visitBoxRecord, model::boxes.kind, model::boxCount, model::maxBoxes},
-          Table{Record::point, levelfile::visitPointRecord, model::points.kind, model::pointCount, model::maxPoints}}) {
+    for (const ObjectTable& t : objectTables()) {
         for (int i = 1; i <= t.most && static_cast<float>(i) <= t.count; ++i) {
             const float kind = model::get(t.kinds, i);
             const float saved = afterSave(kind);

@@ -1,12 +1,12 @@
 #include "app/vexolevel/level_json.h"
 
-#include <array>
 #include <cmath>
 #include <optional>
 #include <set>
 #include <string_view>
 
 #include "app/vexolevel/item_text.h"
+#include "app/vexolevel/object_tables.h"
 #include "levelfile/level_records.h"
 #include "model/model.h"
 
@@ -15,21 +15,6 @@ namespace vexolevel {
 namespace {
 
 using levelfile::Item;
-
-struct Table {
-    const char* key;    // in the JSON
-    const char* noun;   // one object of it, in messages
-    float& count;
-    int most;
-    const decltype(model::BoxTable::kind)& kinds;
-    void (*visit)(int, const levelfile::RecordItem&);
-};
-
-std::array<Table, 2> tables() {
-    return {{{"boxes", "box", model::boxCount, model::maxBoxes, model::boxes.kind, levelfile::visitBoxRecord},
-             {"points", "point", model::pointCount, model::maxPoints, model::points.kind,
-              levelfile::visitPointRecord}}};
-}
 
 // Whole numbers print as integers where that is not longer: 100, not 100.0.
 LevelJson numberJson(float v) {
@@ -61,7 +46,7 @@ const LevelJson& memberOf(const LevelJson& object, const char* key, const std::s
     return *it;
 }
 
-void objectFromJson(const Table& t, int number, const LevelJson& object, const std::string& path) {
+void objectFromJson(const ObjectTable& t, int number, const LevelJson& object, const std::string& path) {
     if (!object.is_object()) throw JsonRefusal(path, std::string("must be an object, not ") + object.type_name());
     std::set<std::string, std::less<>> taken;
     t.visit(number, [&](const Item& item, float held) {
@@ -70,7 +55,7 @@ void objectFromJson(const Table& t, int number, const LevelJson& object, const s
         if (!item.kept) {
             if (object.contains(item.field))
                 throw JsonRefusal(field, std::string(t.noun) + " " + std::to_string(number) + " cannot carry a " +
-                                             item.field + ": only " + t.key + " 1 to " +
+                                             item.field + ": only " + t.plural + " 1 to " +
                                              std::to_string(model::maxTagged) + " do");
             return held;
         }
@@ -116,7 +101,7 @@ LevelJson parseLevelJson(const std::string& text) {
 LevelJson levelToJson() {
     LevelJson level = LevelJson::object();
     level["extraHeader"] = numberJson(model::extraHeader);
-    for (const Table& t : tables()) {
+    for (const ObjectTable& t : objectTables()) {
         LevelJson list = LevelJson::array();
         const float count = t.count;
         for (int i = 1; i <= t.most && static_cast<float>(i) <= count; ++i) {
@@ -127,16 +112,16 @@ LevelJson levelToJson() {
             });
             list.push_back(std::move(object));
         }
-        level[t.key] = std::move(list);
+        level[t.plural] = std::move(list);
     }
     return level;
 }
 
 std::string levelJsonText(const LevelJson& level) {
     std::string text = "{\n  \"extraHeader\": " + level.at("extraHeader").dump();
-    for (const Table& t : tables()) {
-        const LevelJson& list = level.at(t.key);
-        text += std::string(",\n  ") + LevelJson(t.key).dump() + ": [";
+    for (const ObjectTable& t : objectTables()) {
+        const LevelJson& list = level.at(t.plural);
+        text += std::string(",\n  ") + LevelJson(t.plural).dump() + ": [";
         for (std::size_t i = 0; i < list.size(); ++i) text += (i == 0 ? "\n    " : ",\n    ") + list[i].dump();
         text += list.empty() ? "]" : "\n  ]";
     }
@@ -150,19 +135,19 @@ void levelFromJson(const LevelJson& level) {
         if (key != "extraHeader" && key != "boxes" && key != "points")
             throw JsonRefusal(pointerTo("", key), "a level has no " + key);
     model::extraHeader = numberOf(memberOf(level, "extraHeader", ""), "/extraHeader");
-    for (const Table& t : tables()) {
-        const std::string path = pointerTo("", t.key);
-        const LevelJson& list = memberOf(level, t.key, "");
+    for (const ObjectTable& t : objectTables()) {
+        const std::string path = pointerTo("", t.plural);
+        const LevelJson& list = memberOf(level, t.plural, "");
         if (!list.is_array()) throw JsonRefusal(path, std::string("must be an array, not ") + list.type_name());
         if (list.size() > static_cast<std::size_t>(t.most))
-            throw JsonRefusal(path, std::to_string(list.size()) + " " + t.key + ": a level holds at most " +
+            throw JsonRefusal(path, std::to_string(list.size()) + " " + t.plural + ": a level holds at most " +
                                         std::to_string(t.most));
         t.count = static_cast<float>(list.size());
     }
-    for (const Table& t : tables()) {
-        const LevelJson& list = level.at(t.key);
+    for (const ObjectTable& t : objectTables()) {
+        const LevelJson& list = level.at(t.plural);
         for (std::size_t i = 0; i < list.size(); ++i)
-            objectFromJson(t, static_cast<int>(i) + 1, list[i], pointerTo(pointerTo("", t.key), i));
+            objectFromJson(t, static_cast<int>(i) + 1, list[i], pointerTo(pointerTo("", t.plural), i));
     }
 }
 
