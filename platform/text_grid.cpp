@@ -80,9 +80,10 @@ void paintHeld() {
         if (held.from[row] > held.to[row]) continue;
         knowRow(row);
         for (std::size_t index = row * cellColumns + held.from[row]; index <= row * cellColumns + held.to[row]; ++index) {
-            if (held.last[index] == unknownCell) continue;
-            paintCell(index, held.last[index]);
+            const CellText text = held.last[index];
+            if (text == unknownCell) continue;
             held.last[index] = unknownCell;
+            if (page.cells[index] != text) paintCell(index, text);
         }
         held.from[row] = cellColumns;
         held.to[row] = 0;
@@ -109,7 +110,8 @@ void writeCells(int row, int col, std::string_view t) {
     const auto colour = static_cast<CellText>(page.textColor << 8);
     // A blank looks the same in every colour.
     auto textOf = [colour](char code) {
-        return code == ' ' ? blankCell : static_cast<CellText>(static_cast<unsigned char>(code) | colour);
+        const auto c = static_cast<CellText>(static_cast<unsigned char>(code));
+        return static_cast<CellText>(c | (code == ' ' ? 0 : colour));
     };
     if (!held.holding) {
         knowRow(r);
