@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,12 +16,15 @@ namespace {
 
 struct Medians : benchmark::BenchmarkReporter {
     std::map<std::string, double> ns;
+    std::map<std::string, benchmark::UserCounters> counters;
     bool ReportContext(const Context&) override { return true; }
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.error_occurred) std::fprintf(stderr, "%s: %s\n", r.benchmark_name().c_str(), r.error_message.c_str());
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                ns[r.run_name.function_name] = r.GetAdjustedCPUTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median") continue;
+            const std::string name = r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
+            ns[name] = r.GetAdjustedCPUTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            counters[name] = r.counters;
         }
     }
 };
@@ -51,16 +55,25 @@ const Row rows[] = {
     {"one property-editor key (average)", "propertyKey", "arrowKey", "one arrow key", 2.0},
 };
 
-// Figures without a floor of their own, shown for what they cost.
+// Figures without a floor of their own, shown for what they cost: a time,
+// or a counter the benchmark reports.
 struct Figure {
     const char* figure;
     const char* ours;
+    const char* counter;
+    const char* unit;
 };
 
 const Figure figures[] = {
-    {"modified check at a key, level unchanged", "BM_ModifiedCheckUnchangedLevel"},
-    {"modified check at a key, level changed", "BM_ModifiedCheckChangedLevel"},
-    {"recovery copy after a change", "BM_RecoveryCopyAfterAChange"},
+    {"modified check at a key, level unchanged", "BM_ModifiedCheckUnchangedLevel", nullptr, nullptr},
+    {"modified check at a key, level changed", "BM_ModifiedCheckChangedLevel", nullptr, nullptr},
+    {"recovery copy after a change", "BM_RecoveryCopyAfterAChange", nullptr, nullptr},
+    {"Undo or Redo key, a changed value", "BM_UndoRedoKey/0", nullptr, nullptr},
+    {"Undo or Redo key, \"n\" undone", "BM_UndoRedoKey/1", nullptr, nullptr},
+    {"\"#\" key on a full level", "BM_RedrawKey", nullptr, nullptr},
+    {"undo history's look at the page, any key", "BM_LookAtThePage/0", nullptr, nullptr},
+    {"undo history's look at the page, cursor key", "BM_LookAtThePage/1", nullptr, nullptr},
+    {"undo history of 1,000 ordinary steps", "BM_HistoryOfAThousandOrdinarySteps", "MB", "MB"},
 };
 
 std::string timeText(double ns) {
@@ -102,9 +115,16 @@ int main(int argc, char** argv) {
         printRow(r.figure, timeText(ours), timeText(floor) + " " + r.floorName, ratio, goal, ours / floor <= r.goal);
     }
 
-    for (const Figure& f : figures)
-        if (medians.ns.count(f.ours))
-            std::printf("| %s | %s | — | | | |\n", f.figure, timeText(medians.ns[f.ours]).c_str());
+    for (const Figure& f : figures) {
+        if (!medians.ns.count(f.ours)) continue;
+        std::string ours = timeText(medians.ns[f.ours]);
+        if (f.counter) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.2f %s", static_cast<double>(medians.counters[f.ours][f.counter]), f.unit);
+            ours = buf;
+        }
+        std::printf("| %s | %s | — | | | |\n", f.figure, ours.c_str());
+    }
 
     constexpr int keys = 100000;
     const bench::WholeProcess p = bench::measureWholeProcess(VEXO_HEADLESS_BIN, keys);
@@ -117,5 +137,6 @@ int main(int argc, char** argv) {
     std::snprintf(ours, sizeof ours, "+%.1f MB", extraMegabytes);
     std::snprintf(floor, sizeof floor, "%.1f MB on an empty script", p.empty.megabytes);
     printRow("100,000-key headless session, peak memory", ours, floor, "", "< 8 MB more", extraMegabytes < 8);
+    std::filesystem::remove_all(benchDir());
     return 0;
 }
