@@ -71,7 +71,7 @@ const Figure figures[] = {
     {"Undo or Redo key, a changed value", "BM_UndoRedoKey/0", nullptr, nullptr},
     {"Undo or Redo key, \"n\" undone", "BM_UndoRedoKey/1", nullptr, nullptr},
     {"\"#\" key on a full level", "BM_RedrawKey", nullptr, nullptr},
-    {"undo history's look at the page, any key", "BM_LookAtThePage/0", nullptr, nullptr},
+    {"undo history's look at the page, every row written", "BM_LookAtThePage/0", nullptr, nullptr},
     {"undo history's look at the page, cursor key", "BM_LookAtThePage/1", nullptr, nullptr},
     {"undo history of 1,000 ordinary steps", "BM_HistoryOfAThousandOrdinarySteps", "MB", "MB"},
 };

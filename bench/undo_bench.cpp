@@ -19,6 +19,7 @@
 #include "levelfile/level_file.h"
 #include "model/model.h"
 #include "platform/keyboard.h"
+#include "platform/page.h"
 #include "render/shapes.h"
 
 namespace {
@@ -161,10 +162,20 @@ void BM_RedrawKey(benchmark::State& state) {
 }
 
 // What the history costs every key of the main loop, step or not: 0 a key
-// that may have drawn anywhere, 1 a cursor move or colour change.
+// that wrote every row of the page, 1 a cursor move or colour change, which
+// writes the status line and the cursor's row.
 void BM_LookAtThePage(benchmark::State& state) {
     fullLevelWithAStep(0);
-    for (auto _ : state) state.range(0) == 0 ? core::noteWait() : core::noteCursorWait();
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            platform::addRows(platform::page.rowsWritten, 0, platform::pageHeight - 1);
+            core::noteWait();
+        } else {
+            platform::addRows(platform::page.rowsWritten, 0, platform::cellSize - 1);
+            platform::addRows(platform::page.rowsWritten, 240, 240);
+            core::noteCursorWait();
+        }
+    }
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 
 namespace core {
 
-void diffPixels(const PagePixels& from, const PagePixels& to, std::vector<PixelRun>& runs) {
+namespace {
+
+// The runs among the pixels from begin to n.
+void diffRange(const PagePixels& from, const PagePixels& to, std::size_t begin, std::size_t n, std::vector<PixelRun>& runs) {
     constexpr std::size_t block = 64;
-    const std::size_t n = from.size();
-    for (std::size_t i = 0; i < n;) {
+    for (std::size_t i = begin; i < n;) {
         // Most of the page is the same from key to key: skip it a block at a time.
         if (i % block == 0 && i + block <= n && std::memcmp(&from[i], &to[i], block) == 0) {
             i += block;
@@ -24,6 +26,16 @@ void diffPixels(const PagePixels& from, const PagePixels& to, std::vector<PixelR
         }
         runs.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(i - start), before, after});
     }
+}
+
+}  // namespace
+
+void diffPixels(const PagePixels& from, const PagePixels& to, const Rows& rows, std::vector<PixelRun>& runs) {
+    // Rows next to each other as one range, so that a run that goes on into
+    // the next row stays one run.
+    platform::forEachRowRun(rows, [&](int first, int end) {
+        diffRange(from, to, static_cast<std::size_t>(first * platform::pageWidth), static_cast<std::size_t>(end * platform::pageWidth), runs);
+    });
 }
 
 void applyRuns(PagePixels& pixels, const std::vector<PixelRun>& runs, Side side) {

@@ -10,6 +10,7 @@
 namespace core {
 
 using PagePixels = decltype(platform::Page::pixels);
+using Rows = platform::RowSet;
 
 // Pixels that changed from one colour to another, as runs of equal change.
 struct PixelRun {
@@ -26,8 +27,8 @@ struct ValueChange {
 
 enum class Side { before, after };
 
-// Appends the runs that take `from` to `to`.
-void diffPixels(const PagePixels& from, const PagePixels& to, std::vector<PixelRun>& runs);
+// Appends the runs that take `from` to `to`, which differ in `rows` at most.
+void diffPixels(const PagePixels& from, const PagePixels& to, const Rows& rows, std::vector<PixelRun>& runs);
 void applyRuns(PagePixels& pixels, const std::vector<PixelRun>& runs, Side side);
 
 // Appends the values that take `from` to `to`.

@@ -1,6 +1,5 @@
 #include "core/undo_history.h"
 
-#include <bitset>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -18,8 +17,6 @@ namespace {
 using platform::pageHeight;
 using platform::pageWidth;
 
-using Rows = std::bitset<pageHeight>;
-
 // Step k takes the editor from A, where it stood after step k - 1 (or at the
 // first wait), to after its own pass. Before its key the editor stood at A
 // plus what keys that made no step had changed since: cursor, colour, status
@@ -28,7 +25,7 @@ struct Step {
     std::vector<PixelRun> pixels;           // A to after
     std::vector<ValueChange> boxes, points; // A to after
     std::vector<PixelRun> beforeKey;        // A to before the key
-    Rows rows;                              // the rows that `pixels` touches
+    Rows rows{};                            // the rows that `pixels` touches
     EditorSettings atStart, atKey, atEnd;
 };
 
@@ -44,7 +41,8 @@ struct EditorCopy {
 // step (or by what an Undo shows before its step), in driftRows and the
 // settings; never in the tables.
 EditorCopy place;
-// The editor as it was when it last waited for a key.
+// The editor as it was when it last waited for a key. Undo and Redo write
+// the same pixels to it as to the page, so they mark no written rows.
 EditorCopy lastWait;
 Rows driftRows;
 bool started = false;
@@ -55,28 +53,38 @@ std::vector<Step> undone;  // the last is redone next
 std::vector<PixelRun> passPixels;
 std::vector<ValueChange> passBoxes, passPoints;
 
-void takeLive(EditorCopy& c) {
-    c.pixels = platform::page.pixels;
+void markRows(const std::vector<PixelRun>& runs, Rows& rows) {
+    for (const PixelRun& r : runs)
+        platform::addRows(rows, static_cast<int>(r.start / pageWidth), static_cast<int>((r.start + r.length - 1) / pageWidth));
+}
+
+void copyRows(PagePixels& to, const PagePixels& from, const Rows& rows) {
+    platform::forEachRowRun(rows, [&](int first, int end) {
+        std::memcpy(to.data() + first * pageWidth, from.data() + first * pageWidth, static_cast<std::size_t>((end - first) * pageWidth));
+    });
+}
+
+// The live editor into c, whose pixels differ from the page's in `rows` at most.
+void takeLive(EditorCopy& c, const Rows& rows) {
+    copyRows(c.pixels, platform::page.pixels, rows);
     c.boxes = model::boxes;
     c.points = model::points;
     c.settings = settingsNow();
 }
 
-void markRows(const std::vector<PixelRun>& runs, Rows& rows) {
-    for (const PixelRun& r : runs)
-        for (std::uint32_t row = r.start / pageWidth; row <= (r.start + r.length - 1) / pageWidth; ++row) rows[row] = true;
-}
-
-void copyRows(PagePixels& to, const PagePixels& from, const Rows& rows) {
-    for (std::size_t row = 0; row < pageHeight; ++row)
-        if (rows[row]) std::memcpy(to.data() + row * pageWidth, from.data() + row * pageWidth, pageWidth);
+// The rows written since the last look, which only these can have changed
+// from lastWait; the look clears them.
+Rows takeWrittenRows() {
+    const Rows rows = platform::page.rowsWritten;
+    platform::page.rowsWritten = {};
+    return rows;
 }
 
 // Live editor and lastWait back to the place.
 void backToPlace() {
     copyRows(platform::page.pixels, place.pixels, driftRows);
     copyRows(lastWait.pixels, place.pixels, driftRows);
-    driftRows.reset();
+    driftRows = {};
     restoreSettings(place.settings);
     lastWait.settings = place.settings;
 }
@@ -118,10 +126,11 @@ bool pictureChanged(const EditorSettings& before, const EditorSettings& after) {
     return false;
 }
 
-void pushStep(const EditorSettings& atKey, const EditorSettings& atEnd) {
+// `changed`: the rows in which the page may differ from the place.
+void pushStep(const EditorSettings& atKey, const EditorSettings& atEnd, const Rows& changed) {
     Step s;
-    diffPixels(place.pixels, platform::page.pixels, s.pixels);
-    diffPixels(place.pixels, lastWait.pixels, s.beforeKey);
+    diffPixels(place.pixels, platform::page.pixels, changed, s.pixels);
+    diffPixels(place.pixels, lastWait.pixels, driftRows, s.beforeKey);
     s.boxes = passBoxes;  // the tables never drift, so the pass changed them from the place
     s.points = passPoints;
     s.atStart = place.settings;
@@ -144,8 +153,11 @@ std::size_t bytesOf(const Step& s) {
 }  // namespace
 
 void noteWait() {
+    const Rows written = takeWrittenRows();
     if (!started) {
-        takeLive(lastWait);
+        Rows all{};
+        platform::addRows(all, 0, pageHeight - 1);
+        takeLive(lastWait, all);
         place = lastWait;
         started = true;
         return;
@@ -153,16 +165,18 @@ void noteWait() {
     passPixels.clear();
     passBoxes.clear();
     passPoints.clear();
-    diffPixels(lastWait.pixels, platform::page.pixels, passPixels);
+    diffPixels(lastWait.pixels, platform::page.pixels, written, passPixels);
     diffTable(lastWait.boxes, model::boxes, passBoxes);
     diffTable(lastWait.points, model::points, passPoints);
     EditorSettings now = settingsNow();
     const bool step = !passBoxes.empty() || !passPoints.empty() || settingsMakeStep(lastWait.settings, now) ||
                       pictureChanged(lastWait.settings, now);
     if (step) {
-        pushStep(lastWait.settings, now);
-        takeLive(place);
-        driftRows.reset();
+        Rows changed = driftRows;
+        platform::addRows(changed, written);
+        pushStep(lastWait.settings, now, changed);
+        takeLive(place, changed);
+        driftRows = {};
     } else {
         markRows(passPixels, driftRows);
     }
@@ -173,17 +187,10 @@ void noteWait() {
 }
 
 void noteCursorWait() {
-    EditorSettings now = settingsNow();
-    Rows rows;
-    // The status line, also if it ran on into the second text row.
-    for (std::size_t row = 0; row < 16; ++row) rows[row] = true;
-    for (const EditorSettings* s : {&lastWait.settings, &now}) {
-        const int i = platform::pixelIndex(s->cursorX, s->cursorY);
-        if (i >= 0) rows[static_cast<std::size_t>(i / pageWidth)] = true;
-    }
-    copyRows(lastWait.pixels, platform::page.pixels, rows);
-    driftRows |= rows;
-    lastWait.settings = std::move(now);
+    const Rows written = takeWrittenRows();
+    copyRows(lastWait.pixels, platform::page.pixels, written);
+    platform::addRows(driftRows, written);
+    lastWait.settings = settingsNow();
 }
 
 bool undoStep() {
@@ -217,7 +224,7 @@ void clearHistory() {
     started = false;
     done.clear();
     undone.clear();
-    driftRows.reset();
+    driftRows = {};
 }
 
 std::size_t historyBytes() {

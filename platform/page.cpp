@@ -37,15 +37,18 @@ int colourIndex(float c) {
 
 bool onPage(double x, double y) { return x >= 0 && x < pageWidth && y >= 0 && y < pageHeight; }
 
-// Marks the text rows of pixel rows y0 to y1 as drawn into by graphics.
+// Pixel rows y0 to y1 were drawn into by graphics: written, and their text
+// rows drawn over.
 void drawnOver(int y0, int y1) {
     for (int row = y0 / cellSize; row <= y1 / cellSize; ++row) page.drawnOver[static_cast<std::size_t>(row)] = true;
+    addRows(page.rowsWritten, y0, y1);
 }
 
 void plot(int x, int y, int c) {
     if (x >= 0 && x < pageWidth && y >= 0 && y < pageHeight) {
         page.pixels[static_cast<std::size_t>(y * pageWidth + x)] = static_cast<std::uint8_t>(c);
         page.drawnOver[static_cast<std::size_t>(y / cellSize)] = true;
+        addRows(page.rowsWritten, y, y);
     }
 }
 
@@ -217,6 +220,7 @@ void clearScreen() {
     page.pixels.fill(0);
     page.cells.fill(blankCell);
     page.drawnOver.fill(false);
+    addRows(page.rowsWritten, 0, pageHeight - 1);
     page.textRow = 1;
     page.textCol = 1;
 }

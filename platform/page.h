@@ -1,7 +1,9 @@
 #pragma once
 // The one graphics page: 640 x 480 colour indices 0-15 in memory. It is the
 // single truth of what is shown; front ends only present it.
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 
@@ -19,6 +21,41 @@ using CellText = std::uint16_t;
 constexpr CellText unknownCell = 0xFFFF;
 constexpr CellText blankCell = ' ';
 
+// A set of the page's pixel rows: row y is bit y % 64 of word y / 64, so
+// that a set is looked through a word at a time.
+using RowSet = std::array<std::uint64_t, (pageHeight + 63) / 64>;
+
+// Adds rows y0 to y1 of the page.
+inline void addRows(RowSet& s, int y0, int y1) {
+    for (int w = y0 / 64; w <= y1 / 64; ++w) {
+        const int from = std::max(y0 - w * 64, 0), to = std::min(y1 - w * 64, 63);
+        s[static_cast<std::size_t>(w)] |= (~std::uint64_t{0} >> (63 - (to - from))) << from;
+    }
+}
+
+inline void addRows(RowSet& s, const RowSet& more) {
+    for (std::size_t w = 0; w < s.size(); ++w) s[w] |= more[w];
+}
+
+// Calls f(first, end) for each run of rows next to each other in s.
+template <class F>
+void forEachRowRun(const RowSet& s, F f) {
+    // The first row from `from` on that is (or is not) in s.
+    auto next = [&s](int from, bool in) {
+        for (int w = from / 64; w < static_cast<int>(s.size()); ++w) {
+            std::uint64_t bits = in ? s[static_cast<std::size_t>(w)] : ~s[static_cast<std::size_t>(w)];
+            if (w == from / 64) bits &= ~std::uint64_t{0} << (from % 64);
+            if (bits) return std::min(w * 64 + std::countr_zero(bits), pageHeight);
+        }
+        return pageHeight;
+    };
+    for (int first = next(0, true); first < pageHeight;) {
+        const int end = next(first, false);
+        f(first, end);
+        first = next(end, true);
+    }
+}
+
 struct Page {
     std::array<std::uint8_t, pageWidth * pageHeight> pixels;  // row-major, colour indices
     int textRow, textCol;  // 1-based; textRow may stand at 61 until the next write scrolls
@@ -28,6 +65,10 @@ struct Page {
     // they draw into: the cells of a marked row are not known.
     std::array<CellText, cellColumns * cellRows> cells;
     std::array<bool, cellRows> drawnOver;
+    // The pixel rows written since whoever watches the page for changes last
+    // emptied the set; every operation here adds what it writes. A row not in
+    // it holds what it held then.
+    RowSet rowsWritten;
 };
 
 extern Page page;
@@ -49,7 +90,8 @@ bool radiusDrawable(float r);
 // Without aspect a round circle. A radius that is not drawable draws nothing.
 void drawCircle(float x, float y, float r, float c, std::optional<float> aspect = std::nullopt);
 // After page.pixels were written other than by these operations: what the
-// text cells show is no longer known.
+// text cells show is no longer known. Such a writer adds the rows it wrote
+// to rowsWritten itself, unless it keeps the watcher's copy of them in step.
 void forgetTextCells();
 // Whole page to colour 0, text position to row 1, column 1.
 void clearScreen();

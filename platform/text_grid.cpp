@@ -53,6 +53,7 @@ void paintCell(std::size_t index, CellText text) {
     const Glyph& glyph = font()[text & 0xFF];
     const std::uint64_t colour = 0x0101010101010101u * (text >> 8);
     const std::size_t row = index / cellColumns, col = index % cellColumns;
+    addRows(page.rowsWritten, static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
     auto* line = &page.pixels[(row * cellSize * pageWidth) + col * cellSize];
     for (int y = 0; y < cellSize; ++y, line += pageWidth) {
         const std::uint64_t pixels = rowMasks[glyph[static_cast<std::size_t>(y)]] & colour;
@@ -100,6 +101,7 @@ void scrollIfBelow() {
     std::fill(page.cells.end() - cellColumns, page.cells.end(), blankCell);
     std::copy(page.drawnOver.begin() + 1, page.drawnOver.end(), page.drawnOver.begin());
     page.drawnOver.back() = false;
+    addRows(page.rowsWritten, 0, pageHeight - 1);
     page.textRow = textRows;
 }
 
