@@ -9,12 +9,23 @@ namespace {
 
 // The runs among the pixels from begin to n.
 void diffRange(const PagePixels& from, const PagePixels& to, std::size_t begin, std::size_t n, std::vector<PixelRun>& runs) {
-    constexpr std::size_t block = 64;
+    constexpr std::size_t word = 8, block = 64, row = platform::pageWidth;
     for (std::size_t i = begin; i < n;) {
-        // Most of the page is the same from key to key: skip it a block at a time.
-        if (i % block == 0 && i + block <= n && std::memcmp(&from[i], &to[i], block) == 0) {
-            i += block;
-            continue;
+        // Most of the page is the same from key to key, also where it was
+        // drawn over: skip it a row, a block or a word at a time.
+        if (i % word == 0 && i + word <= n) {
+            if (i % row == 0 && i + row <= n && std::memcmp(&from[i], &to[i], row) == 0) {
+                i += row;
+                continue;
+            }
+            if (i % block == 0 && i + block <= n && std::memcmp(&from[i], &to[i], block) == 0) {
+                i += block;
+                continue;
+            }
+            if (std::memcmp(&from[i], &to[i], word) == 0) {
+                i += word;
+                continue;
+            }
         }
         if (from[i] == to[i]) {
             ++i;
