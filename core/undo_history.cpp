@@ -64,9 +64,8 @@ void copyRows(PagePixels& to, const PagePixels& from, const Rows& rows) {
     });
 }
 
-// The live editor into c, whose pixels differ from the page's in `rows` at most.
-void takeLive(EditorCopy& c, const Rows& rows) {
-    copyRows(c.pixels, platform::page.pixels, rows);
+void takeLive(EditorCopy& c) {
+    c.pixels = platform::page.pixels;
     c.boxes = model::boxes;
     c.points = model::points;
     c.settings = settingsNow();
@@ -155,9 +154,7 @@ std::size_t bytesOf(const Step& s) {
 void noteWait() {
     const Rows written = takeWrittenRows();
     if (!started) {
-        Rows all{};
-        platform::addRows(all, 0, pageHeight - 1);
-        takeLive(lastWait, all);
+        takeLive(lastWait);
         place = lastWait;
         started = true;
         return;
@@ -175,7 +172,12 @@ void noteWait() {
         Rows changed = driftRows;
         platform::addRows(changed, written);
         pushStep(lastWait.settings, now, changed);
-        takeLive(place, changed);
+        // The place moves on over the new step, to the live editor.
+        const Step& s = done.back();
+        applyRuns(place.pixels, s.pixels, Side::after);
+        applyChanges(place.boxes, s.boxes, Side::after);
+        applyChanges(place.points, s.points, Side::after);
+        place.settings = now;
         driftRows = {};
     } else {
         markRows(passPixels, driftRows);
