@@ -169,8 +169,9 @@ void noteWait() {
     const bool step = !passBoxes.empty() || !passPoints.empty() || settingsMakeStep(lastWait.settings, now) ||
                       pictureChanged(lastWait.settings, now);
     if (step) {
+        // Beyond the drift the page differs from the place where the pass changed it.
         Rows changed = driftRows;
-        platform::addRows(changed, written);
+        markRows(passPixels, changed);
         pushStep(lastWait.settings, now, changed);
         // The place moves on over the new step, to the live editor.
         const Step& s = done.back();
