@@ -33,6 +33,7 @@ inline void addRows(RowSet& s, int y0, int y1) {
     }
 }
 
+// Adds the rows of `more`.
 inline void addRows(RowSet& s, const RowSet& more) {
     for (std::size_t w = 0; w < s.size(); ++w) s[w] |= more[w];
 }
