@@ -1,5 +1,6 @@
 // "n", "o" and "s": a new, a loaded and a saved level.
 #include "core/main_keys.h"
+#include "core/activity.h"
 #include "model/model.h"
 #include "core/startup.h"
 #include "levelfile/level_file.h"
@@ -10,6 +11,17 @@ namespace core {
 
 using namespace model;
 
+namespace {
+
+std::string askLevelNum() {
+    keyTaker = KeyTaker::question;
+    std::string answer = platform::inputText("Levelnum:");
+    keyTaker = KeyTaker::mainLoop;
+    return answer;
+}
+
+}  // namespace
+
 PassEnd newLevel(const std::string&) {
     platform::clearScreen();
     boxCount = 0;
@@ -19,7 +31,7 @@ PassEnd newLevel(const std::string&) {
 }
 
 PassEnd openLevelKey(const std::string&) {
-    levelNum = platform::inputText("Levelnum:");
+    levelNum = askLevelNum();
     openLevel();
     startEditing();
     return PassEnd::leavePass;
@@ -27,10 +39,10 @@ PassEnd openLevelKey(const std::string&) {
 
 PassEnd saveLevel(const std::string&) {
     platform::locate(1, 1);
-    levelNum = platform::inputText("Levelnum:");
+    levelNum = askLevelNum();
     platform::locate(1, 1);
     platform::printText("              ", true);
-    levelfile::writeLevelFile();
+    noteFileTask(FileTask::save, levelfile::writeLevelFile);
     return PassEnd::endOfPass;
 }
 

@@ -1,5 +1,6 @@
 #include "core/startup.h"
 
+#include "core/activity.h"
 #include "core/config.h"
 #include "core/error_handler.h"
 #include "core/main_loop.h"
@@ -17,7 +18,7 @@ using namespace model;
 void openLevel() {
     platform::clearScreen();
     loadingLevel = 1;
-    levelfile::readLevelFile();
+    noteFileTask(FileTask::open, levelfile::readLevelFile);
 }
 
 void startEditing() {
@@ -30,17 +31,27 @@ void startEditing() {
     platform::drawLine(0, 430, 640, 430, 7);
 }
 
+namespace {
+
+int endedBy(int number) {
+    endingError = number;
+    return 1;
+}
+
+}  // namespace
+
 int runEditor() {
     platform::resetPage();
+    resetActivity();
     try {
         try {
             loadingConfig = 1;
-            installPath = readInstallPath();
+            noteFileTask(FileTask::readConfig, [] { installPath = readInstallPath(); });
             loadingConfig = 0;
             levelNum = "999";
             openLevel();
         } catch (const platform::Failure& f) {
-            if (!handleFailure(f.number)) return 1;
+            if (!handleFailure(f.number)) return endedBy(f.number);
         }
         for (;;) {
             try {
@@ -48,7 +59,7 @@ int runEditor() {
                 mainLoop();
                 return 0;
             } catch (const platform::Failure& f) {
-                if (!handleFailure(f.number)) return 1;
+                if (!handleFailure(f.number)) return endedBy(f.number);
             }
         }
     } catch (const platform::InputEnded&) {
