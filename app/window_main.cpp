@@ -1,62 +1,61 @@
 // vexoedit: the editor in a window.
-#include <cstring>
 #include <iostream>
 #include <string>
+#include <string_view>
 
+#include "app/key_help.h"
 #include "app/window/display.h"
+#include "app/window/frame.h"
 #include "app/window/window_keyboard.h"
 #include "core/startup.h"
 
 namespace {
 
-constexpr const char* usage =
-    "usage: vexoedit [--help | --version]\n"
-    "\n"
-    "Edits the levels of the game Vexo. config.dat in the current directory\n"
-    "names the game's install directory; level 999 is opened at start.\n"
-    "Nothing is saved unless you press s. To run without a display, use\n"
-    "vexoedit-headless.\n"
-    "\n"
-    "Keys:\n"
-    "  arrows         move the cursor by 10 pixels\n"
-    "  r l p d        box tools, kinds 1 2 3 5: press at one corner, then at\n"
-    "                 the other (p and d: then at the extra point)\n"
-    "  R              draw new boxes as outlines or filled\n"
-    "  c 0 \xc3\x9f j        point tools, kinds 1 2 3 4 (F12 types \xc3\x9f)\n"
-    "  + -            next or previous drawing colour\n"
-    "  Enter          plot a pixel in the drawing colour\n"
-    "  #              draw the level again\n"
-    "  n              new, empty level\n"
-    "  e              property editor\n"
-    "  s  o           save or open a level: asks for its number\n"
-    "  Esc            quit without saving\n"
-    "\n"
-    "Property editor:\n"
-    "  PgUp PgDn      next or previous object\n"
-    "  Left Right     previous or next field\n"
-    "  0-9 Backspace  change the value of the field\n"
-    "  Delete         delete the object\n"
-    "  o              switch between boxes and points\n"
-    "  Esc            back to the keys above\n"
-    "\n"
-    "Window:\n"
-    "  F11, Alt+Enter full screen on or off\n"
-    "  F12            types \xc3\x9f\n"
-    "  closing it     quits like Esc\n";
+void printUsage() {
+    std::cout << "usage: vexoedit [--plain] [--help | --version]\n"
+                 "\n"
+                 "Edits the levels of the game Vexo. config.dat in the current directory\n"
+                 "names the game's install directory; level 999 is opened at start.\n"
+                 "Nothing is saved unless you press s. To run without a display, use\n"
+                 "vexoedit-headless.\n"
+                 "\n"
+                 "Below the page a strip shows the level, the cursor position, the drawing\n"
+                 "colour, the fill mode, the box being placed, the counts and the last load\n"
+                 "or save; over the page a crosshair marks the cursor and crosses the\n"
+                 "corners of a box being placed. F1 shows every key on a card.\n"
+                 "\n"
+                 "  --plain        show the page alone: no strip, no marks, no key card\n"
+                 "  --help         this text\n"
+                 "  --version      the version\n"
+                 "\n"
+                 "Keys:\n"
+              << app::helpTable(app::mainLoopKeys)
+              << "\nProperty editor:\n"
+              << app::helpTable(app::propertyKeys)
+              << "\nWindow:\n"
+              << app::helpTable(app::windowKeys)
+              << "\nAfter an error message the window stays until a key is pressed; the exit\n"
+                 "status is then 1.\n";
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::cout << usage;
-        return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::cout << "vexoedit " VEXO_VERSION "\n";
-        return 0;
-    }
-    if (argc != 1) {
-        std::cerr << usage;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        if (a == "--help") {
+            printUsage();
+            return 0;
+        }
+        if (a == "--version") {
+            std::cout << "vexoedit " VEXO_VERSION "\n";
+            return 0;
+        }
+        if (a == "--plain") {
+            window::view.plain = true;
+            continue;
+        }
+        std::cerr << "vexoedit: unknown option '" << a << "'; see vexoedit --help\n";
         return 2;
     }
     std::string why = window::openDisplay();
@@ -67,6 +66,7 @@ int main(int argc, char** argv) {
     window::WindowKeyboard keyboard;
     platform::useKeyboard(keyboard);
     int status = core::runEditor();
+    if (status == 1) window::showUntilKeyOrClose();
     window::closeDisplay();
     return status;
 }
