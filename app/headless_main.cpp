@@ -11,10 +11,11 @@
 #include "app/headless/script_keyboard.h"
 #include "app/key_help.h"
 #include "core/startup.h"
+#include "platform/stop_signals.h"
 
 namespace {
 
-constexpr const char* usageLine = "usage: vexoedit-headless [--shot FILE.png] [--text FILE.txt] SCRIPT\n";
+constexpr const char* usageLine = "usage: vexoedit-headless [--recover] [--shot FILE.png] [--text FILE.txt] SCRIPT\n";
 
 void printHelp() {
     std::cout << usageLine
@@ -27,6 +28,8 @@ void printHelp() {
                  "  --shot FILE.png  at the end, the page as an indexed PNG of the 16 colours\n"
                  "  --text FILE.txt  at the end, the text on the page: 60 lines of 80\n"
                  "                   characters (- writes them to standard output)\n"
+                 "  --recover        start with the newest recovery copy of unsaved work for\n"
+                 "                   this install directory instead of level 999\n"
                  "  --help           this text\n"
                  "  --version        the version\n"
                  "\n"
@@ -37,6 +40,7 @@ void printHelp() {
                  "                   become their code page 437 codes, \"\xc3\x9f\" is key 225)\n"
                  "  KEY*N \"text\"*N   repeated N times\n"
                  "  @shot FILE.png   @text FILE.txt: write the page when the editor next waits\n"
+                 "  @wait MS         pause as a user would, MS milliseconds\n"
                  "  # comment        to the end of the line\n"
                  "\n"
                  "Keys:\n"
@@ -58,6 +62,7 @@ int refuse(const std::string& why) {
 
 int main(int argc, char** argv) {
     std::string shot, text, scriptPath;
+    bool recover = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         if (a == "--help") {
@@ -68,7 +73,9 @@ int main(int argc, char** argv) {
             std::cout << "vexoedit-headless " VEXO_VERSION "\n";
             return 0;
         }
-        if (a == "--shot" || a == "--text") {
+        if (a == "--recover") {
+            recover = true;
+        } else if (a == "--shot" || a == "--text") {
             if (i + 1 == argc) return refuse(std::string(a) + " needs a file name");
             (a == "--shot" ? shot : text) = argv[++i];
         } else if (a.size() > 1 && a[0] == '-') {
@@ -100,7 +107,9 @@ int main(int argc, char** argv) {
     }
     headless::ScriptKeyboard keyboard(std::move(steps));
     platform::useKeyboard(keyboard);
-    int status = core::runEditor();
+    platform::catchStopSignals();
+    int status = core::runEditor(recover, "vexoedit-headless --recover SCRIPT");
+    if (platform::stopSignal()) status = 128 + platform::stopSignal();
     std::vector<std::string> failures = keyboard.writeFailures();
     auto note = [&](const std::string& failure) {
         if (!failure.empty()) failures.push_back(failure);

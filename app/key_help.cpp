@@ -17,8 +17,8 @@ constexpr std::array<KeyHelp, 11> mainLoop{{
     {"#", "draw the level again"},
     {"n", "new, empty level"},
     {"e", "property editor"},
-    {"s o", "save or open a level: asks\nfor its number"},
-    {"Esc", "quit without saving"},
+    {"s o", "save or open a level: asks\nfor its number (Esc cancels)"},
+    {"Esc", "quit without saving (a\nrecovery copy keeps it)"},
 }};
 
 constexpr std::array<KeyHelp, 7> property{{

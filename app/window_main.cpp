@@ -8,16 +8,18 @@
 #include "app/window/frame.h"
 #include "app/window/window_keyboard.h"
 #include "core/startup.h"
+#include "platform/stop_signals.h"
 
 namespace {
 
 void printUsage() {
-    std::cout << "usage: vexoedit [--plain] [--help | --version]\n"
+    std::cout << "usage: vexoedit [--plain] [--recover] [--help | --version]\n"
                  "\n"
                  "Edits the levels of the game Vexo. config.dat in the current directory\n"
                  "names the game's install directory; level 999 is opened at start.\n"
-                 "Nothing is saved unless you press s. To run without a display, use\n"
-                 "vexoedit-headless.\n"
+                 "Nothing is saved unless you press s, but unsaved work is kept in a\n"
+                 "recovery copy when the editor ends or waits. To run without a display,\n"
+                 "use vexoedit-headless.\n"
                  "\n"
                  "Below the page a strip shows the level, the cursor position, the drawing\n"
                  "colour, the fill mode, the box being placed, the counts and the last load\n"
@@ -25,6 +27,8 @@ void printUsage() {
                  "corners of a box being placed. F1 shows every key on a card.\n"
                  "\n"
                  "  --plain        show the page alone: no strip, no marks, no key card\n"
+                 "  --recover      start with the newest recovery copy for this install\n"
+                 "                 directory instead of level 999\n"
                  "  --help         this text\n"
                  "  --version      the version\n"
                  "\n"
@@ -41,6 +45,7 @@ void printUsage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bool recover = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         if (a == "--help") {
@@ -51,13 +56,15 @@ int main(int argc, char** argv) {
             std::cout << "vexoedit " VEXO_VERSION "\n";
             return 0;
         }
-        if (a == "--plain") {
-            window::view.plain = true;
+        if (a == "--plain" || a == "--recover") {
+            (a == "--plain" ? window::view.plain : recover) = true;
             continue;
         }
         std::cerr << "vexoedit: unknown option '" << a << "'; see vexoedit --help\n";
         return 2;
     }
+    // Before the display, so that its library leaves these signals to us.
+    platform::catchStopSignals(window::wakeForStop);
     std::string why = window::openDisplay();
     if (!why.empty()) {
         std::cerr << "vexoedit: cannot open a window (" << why << "); to run without a display, use vexoedit-headless\n";
@@ -65,8 +72,8 @@ int main(int argc, char** argv) {
     }
     window::WindowKeyboard keyboard;
     platform::useKeyboard(keyboard);
-    int status = core::runEditor();
-    if (status == 1) window::showUntilKeyOrClose();
+    int status = core::runEditor(recover, "vexoedit --recover");
+    if (status == 1 && !platform::stopSignal()) window::showUntilKeyOrClose();
     window::closeDisplay();
-    return status;
+    return platform::stopSignal() ? 128 + platform::stopSignal() : status;
 }

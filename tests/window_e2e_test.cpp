@@ -108,7 +108,7 @@ void launch(Child& editor, const PrivateX& x, const vt::Sandbox& box, bool plain
     if (editor.pid == 0) {
         if (chdir(box.dir.c_str()) != 0) _exit(127);
         setenv("DISPLAY", x.display.c_str(), 1);
-        setenv("XDG_STATE_HOME", box.dir.c_str(), 1);
+        setenv("XDG_STATE_HOME", box.state.c_str(), 1);
         std::freopen("stdout.txt", "w", stdout);
         std::freopen("stderr.txt", "w", stderr);
         execl(VEXO_WINDOW_BIN, VEXO_WINDOW_BIN, plain ? "--plain" : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
@@ -410,7 +410,8 @@ TEST_F(WindowE2E, StripAndMarksFollowTheSession) {
     EXPECT_EQ(frameAt(frame, 320, 240), 7);
 
     ASSERT_TRUE(type(*x, "Right Right plus p"));
-    frame = awaitStrip(*x, window, {{0, "x 340 y 240"}, {0, "colour 8"}, {1, "box: 1 of 2, press at the other corner"}});
+    frame = awaitStrip(*x, window, {{0, "level 999 *"}, {0, "x 340 y 240"}, {0, "colour 8"},
+                                    {1, "box: 1 of 2, press at the other corner"}});
     EXPECT_EQ(frameAt(frame, (46 - 1) * 8 + 4, window::stripTextTop + 4), 8) << "the colour swatch";
     EXPECT_EQ(frameAt(frame, 343, 243), 15) << "the first corner's mark";
 
@@ -431,6 +432,7 @@ TEST_F(WindowE2E, StripAndMarksFollowTheSession) {
     std::string saved = stripOf(frame).at(2);
     EXPECT_TRUE(std::regex_search(saved, std::regex("^ saved level42\\.dat [0-2][0-9]:[0-5][0-9] *$"))) << saved;
     EXPECT_EQ(stripOf(frame).at(1).find("box p"), std::string::npos);
+    EXPECT_EQ(stripOf(frame).at(0).substr(0, 12), " level 42   ") << "saved: no longer modified";
     EXPECT_TRUE(box.exists("levels/level42.dat"));
     ASSERT_TRUE(type(*x, "Escape"));
     EXPECT_EQ(editor.exitStatus(20s), 0);

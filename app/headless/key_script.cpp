@@ -110,11 +110,18 @@ std::vector<ScriptStep> parseKeyScript(const std::string& source) {
         }
         if (first == '@') {
             std::string directive = r.word();
-            if (directive != "@shot" && directive != "@text") r.fail(l, c, "unknown directive '" + directive + "'");
+            if (directive != "@shot" && directive != "@text" && directive != "@wait")
+                r.fail(l, c, "unknown directive '" + directive + "'");
             while (!r.done() && (r.peek() == ' ' || r.peek() == '\t')) r.take();
-            if (r.atSpace()) r.fail(r.line, r.column, directive + " needs a file name");
-            auto kind = directive == "@shot" ? ScriptStep::Kind::shot : ScriptStep::Kind::text;
-            steps.push_back({kind, r.word()});
+            const bool wait = directive == "@wait";
+            if (r.atSpace()) r.fail(r.line, r.column, directive + (wait ? " needs milliseconds" : " needs a file name"));
+            int vl = r.line, vc = r.column;
+            std::string value = r.word();
+            if (wait && (value.size() > 7 || value.find_first_not_of("0123456789") != std::string::npos))
+                r.fail(vl, vc, "bad milliseconds '" + value + "'");
+            auto kind = wait ? ScriptStep::Kind::wait
+                             : directive == "@shot" ? ScriptStep::Kind::shot : ScriptStep::Kind::text;
+            steps.push_back({kind, value});
             continue;
         }
         std::vector<std::string> keys;

@@ -7,8 +7,8 @@
 namespace headless {
 
 struct ScriptStep {
-    enum class Kind { key, shot, text } kind;
-    std::string value;  // the key text, or the file to write
+    enum class Kind { key, shot, text, wait } kind;
+    std::string value;  // the key text, the file to write, or milliseconds to wait
 };
 
 struct ScriptError : std::runtime_error {

@@ -1,6 +1,9 @@
 #include "app/headless/script_keyboard.h"
 
+#include <time.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -8,6 +11,7 @@
 #include "app/headless/page_image.h"
 #include "app/headless/page_text.h"
 #include "platform/page.h"
+#include "platform/stop_signals.h"
 
 namespace headless {
 
@@ -35,10 +39,40 @@ std::string writePageText(const std::string& path) {
     return out.flush() ? "" : cannotWrite(path);
 }
 
+namespace {
+
+// Waits as a user who pauses does, until a stop signal ends the wait; after
+// the idle delay the editor does its idle work, as in the window.
+void pause(long milliseconds) {
+    using clock = std::chrono::steady_clock;
+    const auto start = clock::now();
+    const auto until = start + std::chrono::milliseconds(milliseconds);
+    const auto idleAt = start + std::chrono::milliseconds(platform::idleDelayMs);
+    bool idled = false;
+    while (!platform::stopSignal()) {
+        const auto now = clock::now();
+        if (!idled && now >= idleAt) {
+            platform::doIdleWork();
+            idled = true;
+        }
+        if (now >= until) return;
+        const auto next = idled || until < idleAt ? until : idleAt;
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(next - now).count();
+        timespec t{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+        ::nanosleep(&t, nullptr);  // a signal cuts it short
+    }
+}
+
+}  // namespace
+
 std::string ScriptKeyboard::waitKey() {
-    for (; next_ < steps_.size(); ++next_) {
+    for (; next_ < steps_.size() && !platform::stopSignal(); ++next_) {
         const ScriptStep& step = steps_[next_];
         if (step.kind == ScriptStep::Kind::key) return steps_[next_++].value;
+        if (step.kind == ScriptStep::Kind::wait) {
+            pause(std::stol(step.value));
+            continue;
+        }
         std::string failure = step.kind == ScriptStep::Kind::shot ? writePageShot(step.value) : writePageText(step.value);
         if (!failure.empty()) writeFailures_.push_back(failure);
     }

@@ -8,6 +8,7 @@
 #include "app/window/failure_words.h"
 #include "core/activity.h"
 #include "core/box_tools.h"
+#include "core/modified.h"
 #include "model/model.h"
 #include "platform/font.h"
 #include "platform/number_text.h"
@@ -109,7 +110,9 @@ Strip composeStrip() {
     using namespace model;
     Strip s = blankStrip();
     if (editingStarted()) {
-        put(s, 0, levelColumn, levelField());
+        const std::string level = levelField();
+        put(s, 0, levelColumn, level);
+        if (core::levelModified()) put(s, 0, levelColumn + static_cast<int>(level.size()) + 1, "*", alert);
         const std::string position = "x " + number(cursorX) + " y " + number(cursorY);
         put(s, 0, positionColumn, position);
         if (!onPage()) put(s, 0, positionColumn + static_cast<int>(position.size()) + 1, "off page", alert);

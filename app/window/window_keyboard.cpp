@@ -11,6 +11,7 @@
 #include "core/activity.h"
 #include "platform/cp437.h"
 #include "platform/page.h"
+#include "platform/stop_signals.h"
 
 namespace window {
 
@@ -68,12 +69,29 @@ void handle(const SDL_Event& e) {
 
 }  // namespace
 
+void wakeForStop() {
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;
+    SDL_PushEvent(&e);
+}
+
 std::string WindowKeyboard::waitKey() {
     showLevelInTitle();
     presentPage();
+    bool idled = false;
     while (pending.empty()) {
+        if (platform::stopSignal()) throw platform::InputEnded{};
         SDL_Event e;
-        if (!SDL_WaitEvent(&e)) throw platform::InputEnded{};
+        if (!idled) {
+            // Once per wait, so that a waiting editor uses no time at all.
+            if (!SDL_WaitEventTimeout(&e, platform::idleDelayMs)) {
+                idled = true;
+                platform::doIdleWork();
+                continue;
+            }
+        } else if (!SDL_WaitEvent(&e)) {
+            throw platform::InputEnded{};
+        }
         handle(e);
     }
     std::string key = std::move(pending.front());
@@ -90,7 +108,7 @@ void showUntilKeyOrClose() {
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
     presentPage();
     for (SDL_Event e; SDL_WaitEvent(&e);) {
-        if (e.type == SDL_QUIT) return;
+        if (e.type == SDL_QUIT || platform::stopSignal()) return;
         if (e.type == SDL_KEYDOWN && togglesFullScreen(e.key.keysym)) {
             if (!e.key.repeat) toggleFullScreen();
         } else if (e.type == SDL_KEYDOWN) {
