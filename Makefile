@@ -1,5 +1,5 @@
 # Everything a fresh Debian machine needs, then the builds.
-PACKAGES := cmake g++ make pkg-config libgtest-dev libpng-dev libsdl2-dev libbenchmark-dev xvfb xdotool x11-apps libxdamage-dev libxtst-dev
+PACKAGES := cmake g++ make pkg-config libgtest-dev libpng-dev libsdl2-dev libx11-dev libbenchmark-dev xvfb xdotool x11-apps libxdamage-dev libxtst-dev
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
@@ -30,11 +30,15 @@ test: build build-asan
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# A scratch copy of the demo, so the repository's demo files never change.
+# A scratch copy of the demo, so the repository's demo files never change;
+# laid out only once and outside build/, so what was saved there stays, also
+# through make clean.
 run: build
-	rm -rf build/run && mkdir -p build/run && cp -r demo/levels build/run/levels
-	printf '"%s/build/run/levels/"\r\n' "$(CURDIR)" > build/run/config.dat
-	cd build/run && ../bin/vexoedit
+	@if [ ! -e run/config.dat ]; then \
+	  mkdir -p run && cp -r demo/levels run/levels && \
+	  printf '"%s/run/levels/"\r\n' "$(CURDIR)" > run/config.dat; \
+	fi
+	cd run && ../build/bin/vexoedit
 
 install: build
 	cmake --install build --prefix $(PREFIX)

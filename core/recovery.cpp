@@ -1,6 +1,7 @@
 #include "core/recovery.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -27,7 +28,7 @@ std::string field(const std::string& name, const std::string& value) {
 }
 
 struct Copy {
-    std::string installPath, levelNum, levelBytes;
+    std::string levelNum, levelBytes;
     std::time_t time = 0;
 };
 
@@ -66,7 +67,7 @@ Parsed parse(const std::string& s) {
         if (c < '0' || c > '9') return parsed;
         t = t * 10 + (c - '0');
     }
-    parsed.copy = Copy{*parsed.installPath, *levelNum, *bytes, t};
+    parsed.copy = Copy{*levelNum, *bytes, t};
     return parsed;
 }
 
@@ -77,6 +78,8 @@ bool isCopyName(const std::string& name) {
 struct Found {
     std::string path;
     Parsed parsed;
+    std::time_t modified = 0;  // of the file: the time of a damaged copy
+    std::time_t time() const { return parsed.copy ? parsed.copy->time : modified; }
 };
 
 // The copies left for this install directory, damaged ones included.
@@ -93,6 +96,8 @@ std::vector<Found> copiesForThisInstall() {
     while (const dirent* e = ::readdir(d)) {
         if (!isCopyName(e->d_name)) continue;
         Found f{dir + e->d_name, {}};
+        struct stat st {};
+        if (::stat(f.path.c_str(), &st) == 0) f.modified = st.st_mtime;
         try {
             f.parsed = parse(platform::openForReading(f.path).bytes);
         } catch (const platform::Failure&) {
@@ -104,13 +109,10 @@ std::vector<Found> copiesForThisInstall() {
     return found;
 }
 
-// The newest copy by its time, a damaged one last.
 const Found* newest(const std::vector<Found>& found) {
     const Found* best = nullptr;
-    for (const Found& f : found) {
-        const auto rank = [](const Found& x) { return x.parsed.copy ? x.parsed.copy->time : -1; };
-        if (!best || rank(f) > rank(*best) || (rank(f) == rank(*best) && f.path > best->path)) best = &f;
-    }
+    for (const Found& f : found)
+        if (!best || f.time() > best->time() || (f.time() == best->time() && f.path > best->path)) best = &f;
     return best;
 }
 
@@ -141,7 +143,7 @@ std::optional<std::time_t> newestRecoveryTime() {
     const auto found = copiesForThisInstall();
     const Found* f = newest(found);
     if (!f) return std::nullopt;
-    return f->parsed.copy ? f->parsed.copy->time : 0;
+    return f->time();
 }
 
 bool takeUpRecovery() {

@@ -102,8 +102,9 @@ struct PrivateX {
     std::string run(const std::string& command) const { return "DISPLAY=" + display + " " + command; }
 };
 
-// vexoedit started in the sandbox on the private display, with the strip or --plain.
-void launch(Child& editor, const PrivateX& x, const vt::Sandbox& box, bool plain) {
+// vexoedit started in the sandbox on the private display, with the strip
+// unless the option is --plain.
+void launch(Child& editor, const PrivateX& x, const vt::Sandbox& box, const char* option = nullptr) {
     editor.pid = fork();
     if (editor.pid == 0) {
         if (chdir(box.dir.c_str()) != 0) _exit(127);
@@ -111,7 +112,7 @@ void launch(Child& editor, const PrivateX& x, const vt::Sandbox& box, bool plain
         setenv("XDG_STATE_HOME", box.state.c_str(), 1);
         std::freopen("stdout.txt", "w", stdout);
         std::freopen("stderr.txt", "w", stderr);
-        execl(VEXO_WINDOW_BIN, VEXO_WINDOW_BIN, plain ? "--plain" : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
+        execl(VEXO_WINDOW_BIN, VEXO_WINDOW_BIN, option, static_cast<char*>(nullptr));
         _exit(127);
     }
 }
@@ -341,7 +342,7 @@ TEST_F(WindowE2E, TypedSessionSavesAndShowsWhatTheHeadlessRunnerDoes) {
 
     vt::Sandbox box;
     Child editor;
-    launch(editor, *x, box, true);
+    launch(editor, *x, box, "--plain");
     std::string window = focusedWindow(*x);
     ASSERT_FALSE(window.empty()) << "no vexoedit window appeared; its stderr: " << box.readFile("stderr.txt");
     ASSERT_TRUE(type(*x, xdotoolKeys(placeEditAndSave)));
@@ -367,7 +368,7 @@ TEST_F(WindowE2E, ClosingTheWindowWhileTheLevelNumberIsAskedEndsWithoutSaving) {
 
     vt::Sandbox box;
     Child editor;
-    launch(editor, *x, box, true);
+    launch(editor, *x, box, "--plain");
     std::string window = focusedWindow(*x);
     ASSERT_FALSE(window.empty()) << "no vexoedit window appeared; its stderr: " << box.readFile("stderr.txt");
     ASSERT_TRUE(type(*x, xdotoolKeys(asking)));
@@ -378,13 +379,121 @@ TEST_F(WindowE2E, ClosingTheWindowWhileTheLevelNumberIsAskedEndsWithoutSaving) {
     EXPECT_TRUE(std::filesystem::is_empty(box.levels));
 }
 
+// Waits until the window's title matches `pattern`; gives the last title.
+std::string titleMatching(const PrivateX& x, const std::string& window, const std::string& pattern) {
+    std::string title;
+    for (auto until = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(50ms)) {
+        title = capture(x.run("xdotool getwindowname " + window));
+        if (!title.empty()) title.pop_back();
+        if (std::regex_match(title, std::regex(pattern))) break;
+    }
+    return title;
+}
+
+int recoveryCopies(const vt::Sandbox& box) {
+    int n = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(box.state + "/vexoedit", ec))
+        n += e.path().filename().string().rfind("recovery-", 0) == 0;
+    return n;
+}
+
+bool recoveryCopyAppears(const vt::Sandbox& box) {
+    for (auto until = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(50ms))
+        if (recoveryCopies(box) > 0) return true;
+    return false;
+}
+
+// The title marks a modified level; a window killed after a pause loses
+// nothing: the next start names the copy, and --recover takes it up.
+TEST_F(WindowE2E, KilledAfterAPauseTheWorkComesBackWithRecover) {
+    const std::vector<Step> edits{{"Left", "Left", 5}, {"r", "\"r\"", 1}, {"Down", "Down", 3}, {"r", "\"r\"", 1},
+                                  {"j", "\"j\"", 1}};
+    const std::vector<Step> save{{"s", "\"s\"", 1}, {"4", "\"4\"", 1}, {"2", "\"2\"", 1}, {"Return", "Enter", 1}};
+    vt::Sandbox reference;
+    ASSERT_EQ(vt::runHeadless(reference, scriptKeys(edits) + scriptKeys(save)).status, 0);
+
+    vt::Sandbox box;
+    {
+        Child editor;
+        launch(editor, *x, box);
+        std::string window = focusedWindow(*x);
+        ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+        EXPECT_EQ(titleMatching(*x, window, "vexoedit - level 999"), "vexoedit - level 999");
+        ASSERT_TRUE(type(*x, xdotoolKeys(edits)));
+        EXPECT_EQ(titleMatching(*x, window, ".*\\*"), "vexoedit - level 999 *");
+        ASSERT_TRUE(recoveryCopyAppears(box));
+    }  // SIGKILL
+
+    {
+        Child editor;
+        launch(editor, *x, box);
+        std::string window = focusedWindow(*x);
+        ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+        const std::string notice = "unsaved work from [0-2][0-9]:[0-5][0-9]: vexoedit --recover";
+        EXPECT_TRUE(std::regex_match(titleMatching(*x, window, ".*recover"), std::regex("vexoedit - level 999 - " + notice)));
+        ASSERT_TRUE(type(*x, "Escape"));
+        EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
+        EXPECT_TRUE(std::regex_match(box.readFile("stderr.txt"), std::regex(notice + "\n")));
+    }
+
+    Child editor;
+    launch(editor, *x, box, "--recover");
+    std::string window = focusedWindow(*x);
+    ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+    EXPECT_EQ(titleMatching(*x, window, ".*\\*"), "vexoedit - level 999 *");
+    ASSERT_TRUE(type(*x, xdotoolKeys(save)));
+    ASSERT_TRUE(appears(box, "levels/level42.dat"));
+    EXPECT_EQ(titleMatching(*x, window, "vexoedit - level 42"), "vexoedit - level 42");
+    ASSERT_TRUE(type(*x, "Escape"));
+    EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
+    EXPECT_EQ(box.readLevel("42"), reference.readLevel("42"));
+    EXPECT_EQ(recoveryCopies(box), 0);
+    EXPECT_EQ(box.readFile("stderr.txt"), "");
+}
+
+TEST_F(WindowE2E, ALostDisplayKeepsTheWork) {
+    vt::Sandbox box;
+    Child editor;
+    launch(editor, *x, box);
+    std::string window = focusedWindow(*x);
+    ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+    ASSERT_TRUE(type(*x, "j"));
+    EXPECT_EQ(titleMatching(*x, window, ".*\\*"), "vexoedit - level 999 *");
+    x.reset();  // the X server goes away
+    EXPECT_EQ(editor.exitStatus(20s), 1);
+    ASSERT_EQ(recoveryCopies(box), 1);
+    vt::runHeadless(box, "\"s\" \"1\" Enter", "--recover");
+    EXPECT_EQ(box.readLevel("1"), vt::levelText({" 0  1  0 ", " 4  320  240  10  20 "}));
+}
+
+TEST_F(WindowE2E, SigtermWhileWaitingEndsAsClosingDoes) {
+    vt::Sandbox box;
+    Child editor;
+    launch(editor, *x, box);
+    std::string window = focusedWindow(*x);
+    ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+    ASSERT_TRUE(type(*x, "j"));
+    EXPECT_EQ(titleMatching(*x, window, ".*\\*"), "vexoedit - level 999 *");
+    kill(editor.pid, SIGTERM);
+    int raw = 0;
+    ASSERT_EQ(waitpid(editor.pid, &raw, 0), editor.pid);
+    editor.pid = -1;
+    // Ended through its own exit, not by the signal's default action.
+    EXPECT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 128 + SIGTERM);
+    EXPECT_EQ(recoveryCopies(box), 1);
+}
+
 }  // namespace
 
 namespace {
 
 // Started with the strip on; empty when no window appeared.
 std::string startWithStrip(Child& editor, const PrivateX& x, const vt::Sandbox& box) {
-    launch(editor, x, box, false);
+    launch(editor, x, box);
     return focusedWindow(x);
 }
 
@@ -435,7 +544,7 @@ TEST_F(WindowE2E, StripAndMarksFollowTheSession) {
     EXPECT_EQ(stripOf(frame).at(0).substr(0, 12), " level 42   ") << "saved: no longer modified";
     EXPECT_TRUE(box.exists("levels/level42.dat"));
     ASSERT_TRUE(type(*x, "Escape"));
-    EXPECT_EQ(editor.exitStatus(20s), 0);
+    EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
 }
 
 TEST_F(WindowE2E, KeyCardComesAndGoesAndNoKeyReachesTheEditorMeanwhile) {
@@ -463,7 +572,7 @@ TEST_F(WindowE2E, KeyCardComesAndGoesAndNoKeyReachesTheEditorMeanwhile) {
     ASSERT_TRUE(type(*x, "F1 F1 c"));
     awaitStrip(*x, window, {{1, "points 1/200"}});
     ASSERT_TRUE(type(*x, "Escape"));
-    EXPECT_EQ(editor.exitStatus(20s), 0);
+    EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
 }
 
 TEST_F(WindowE2E, ClickMovesTheCursorAsTheArrowKeysWould) {
@@ -473,7 +582,7 @@ TEST_F(WindowE2E, ClickMovesTheCursorAsTheArrowKeysWould) {
 
     vt::Sandbox box;
     Child editor;
-    launch(editor, *x, box, true);
+    launch(editor, *x, box, "--plain");
     std::string window = focusedWindow(*x);
     ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
     // Page pixel (403, 163) at scale 2: the nearest cursor position is (400, 160).
@@ -491,7 +600,7 @@ TEST_F(WindowE2E, ClickMovesTheCursorAsTheArrowKeysWould) {
     EXPECT_EQ(box.readLevel("7"), reference.readLevel("7"));
     EXPECT_EQ(box.readLevel("7"), vt::levelText({" 0  1  0 ", " 1  400  160 "}));
     ASSERT_TRUE(type(*x, "Escape"));
-    EXPECT_EQ(editor.exitStatus(20s), 0);
+    EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
 }
 
 TEST_F(WindowE2E, ErrorAtStartUpStaysOnScreenUntilAKey) {
@@ -555,7 +664,7 @@ TEST_F(WindowE2E, SmallWindowShowsTheWholePageShrunk) {
         for (std::uint32_t px = x0; px <= x1; ++px) strip += (p.at(px, py) & 0xFF) > 2 * (p.at(px, py) >> 16 & 0xFF) + 40;
     EXPECT_GT(strip, 3000);
     ASSERT_TRUE(type(*x, "Escape"));
-    EXPECT_EQ(editor.exitStatus(20s), 0);
+    EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
 }
 
 }  // namespace
