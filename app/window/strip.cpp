@@ -93,7 +93,7 @@ std::string nextPress() {
     using namespace model;
     if (view.ended) return "the editor has ended: a key closes the window";
     if (view.cardUp) return "key card: F1 or Esc closes it";
-    if (core::keyTaker == core::KeyTaker::question) return "type the level number, then Enter";
+    if (core::keyTaker == core::KeyTaker::question) return "type the level number, then Enter (Esc cancels)";
     if (core::keyTaker == core::KeyTaker::propertyEditor) return "property editor: Esc goes back";
     if (clickPhase == 1) return "box: 1 of 2, press at the other corner";
     if (clickPhase == 2) {
