@@ -9,7 +9,7 @@
 
 #include "app/headless/key_script.h"
 #include "app/headless/script_keyboard.h"
-#include "app/key_help.h"
+#include "app/shared/key_help.h"
 #include "core/startup.h"
 #include "platform/stop_signals.h"
 
@@ -36,6 +36,7 @@ void printHelp() {
                  "Script tokens, separated by white space:\n"
                  "  Up Down Left Right PgUp PgDn Home End Insert Delete Enter Esc Backspace\n"
                  "  F1 ... F10       the named key\n"
+                 "  Undo Redo        the window's Ctrl+Z and Ctrl+Y\n"
                  "  \"text\"           each character typed (\\\" and \\\\ escape; UTF-8 letters\n"
                  "                   become their code page 437 codes, \"\xc3\x9f\" is key 225)\n"
                  "  KEY*N \"text\"*N   repeated N times\n"
@@ -44,9 +45,9 @@ void printHelp() {
                  "  # comment        to the end of the line\n"
                  "\n"
                  "Keys:\n"
-              << app::helpTable(app::mainLoopKeys)
+              << shared::helpTable(shared::mainLoopKeys)
               << "\nProperty editor:\n"
-              << app::helpTable(app::propertyKeys)
+              << shared::helpTable(shared::propertyKeys)
               << "\nExit status: 0 when the script ran out or pressed Esc; 1 when an error\n"
                  "message ended the editor (its lines are also on standard error); 2 for bad\n"
                  "arguments or a script that cannot be read or has a mistake; 3 when a page\n"

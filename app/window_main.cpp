@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/key_help.h"
+#include "app/shared/key_help.h"
 #include "app/window/display.h"
 #include "app/window/frame.h"
 #include "app/window/window_keyboard.h"
@@ -33,11 +33,11 @@ void printUsage() {
                  "  --version      the version\n"
                  "\n"
                  "Keys:\n"
-              << app::helpTable(app::mainLoopKeys)
+              << shared::helpTable(shared::mainLoopKeys)
               << "\nProperty editor:\n"
-              << app::helpTable(app::propertyKeys)
+              << shared::helpTable(shared::propertyKeys)
               << "\nWindow:\n"
-              << app::helpTable(app::windowKeys)
+              << shared::helpTable(shared::windowKeys)
               << "\nAfter an error message the window stays until a key is pressed; the exit\n"
                  "status is then 1.\n";
 }

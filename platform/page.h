@@ -25,11 +25,14 @@ extern const std::array<std::uint32_t, 16> palette;
 // the page is clipped; a colour above 15 draws as 15.
 void setPixel(float x, float y, float c);
 int getPixel(float x, float y);  // 0-15, or -1 off the page
+// Where the pixel at (x, y) is in page.pixels, rounded as getPixel does; -1 off the page.
+int pixelIndex(float x, float y);
 void drawLine(float x1, float y1, float x2, float y2, float c);
 void drawBox(float x1, float y1, float x2, float y2, float c);
 void fillBox(float x1, float y1, float x2, float y2, float c);
-// Without aspect a round circle. A radius that is negative or rounds to 32768
-// or more draws nothing.
+// False for a radius that is negative or rounds to 32768 or more.
+bool radiusDrawable(float r);
+// Without aspect a round circle. A radius that is not drawable draws nothing.
 void drawCircle(float x, float y, float r, float c, std::optional<float> aspect = std::nullopt);
 // Whole page to colour 0, text position to row 1, column 1.
 void clearScreen();

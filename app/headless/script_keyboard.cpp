@@ -8,7 +8,7 @@
 #include <iostream>
 #include <thread>
 
-#include "app/headless/page_image.h"
+#include "app/shared/page_image.h"
 #include "app/headless/page_text.h"
 #include "platform/page.h"
 #include "platform/stop_signals.h"
@@ -25,7 +25,7 @@ std::string cannotWrite(const std::string& path) {
 
 std::string writePageShot(const std::string& path) {
     errno = 0;
-    return writePagePng(path, platform::page) ? "" : cannotWrite(path);
+    return shared::writePagePng(path, platform::page) ? "" : cannotWrite(path);
 }
 
 std::string writePageText(const std::string& path) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/key_help.h"
+#include "app/shared/key_help.h"
 #include "core/box_tools.h"
 #include "core/point_tools.h"
 #include "platform/cp437.h"
@@ -59,8 +59,8 @@ void print(int row, int column, std::string_view utf8, std::uint8_t colour) {
 }
 
 // A list of keys from a row down; gives the row after it.
-int printKeys(int row, int keyColumn, int whatColumn, std::span<const app::KeyHelp> keys) {
-    for (const app::KeyHelp& k : keys) {
+int printKeys(int row, int keyColumn, int whatColumn, std::span<const shared::KeyHelp> keys) {
+    for (const shared::KeyHelp& k : keys) {
         print(row, keyColumn, k.keys, keyColour);
         for (std::string_view what = k.what;; ++row) {
             auto end = what.find('\n');
@@ -105,11 +105,11 @@ platform::Page buildCard() {
     print(3, 3, "vexoedit keys", titleColour);
     print(3, 52, "F1 or Esc closes this card", titleColour);
     print(5, 3, "Main loop", headColour);
-    int mainEnd = printKeys(6, 3, 13, app::mainLoopKeys);
+    int mainEnd = printKeys(6, 3, 13, shared::mainLoopKeys);
     print(5, 43, "Property editor (e)", headColour);
-    int propertyEnd = printKeys(6, 43, 54, app::propertyKeys);
+    int propertyEnd = printKeys(6, 43, 54, shared::propertyKeys);
     print(propertyEnd + 1, 43, "Window", headColour);
-    printKeys(propertyEnd + 2, 43, 54, app::windowKeys);
+    printKeys(propertyEnd + 2, 43, 54, shared::windowKeys);
     const int kindsRow = mainEnd + 2;
     print(kindsRow, 3, "Boxes", headColour);
     print(kindsRow, 43, "Points", headColour);

@@ -5,7 +5,7 @@
 #include <string>
 #include <ctime>
 
-#include "app/window/failure_words.h"
+#include "app/shared/failure_words.h"
 #include "core/activity.h"
 #include "core/box_tools.h"
 #include "core/modified.h"
@@ -75,7 +75,10 @@ std::string fileOf(const core::FileOutcome& o) {
     return o.task == core::FileTask::readConfig ? "config.dat" : "level" + o.levelNum + ".dat";
 }
 
-std::string failure(int number) { return "error " + std::to_string(number) + ", " + std::string(failureWords(number)); }
+std::string failure(int number) {
+    auto words = shared::failureWords(number);
+    return "error " + std::to_string(number) + (words ? ", " + std::string(*words) : "");
+}
 
 std::string fileOutcome(const core::FileOutcome& o) {
     using core::FileTask;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace shared {
 
 struct KeyHelp {
     std::string_view keys;  // UTF-8
@@ -18,4 +18,4 @@ extern const std::span<const KeyHelp> windowKeys;
 // The keys as --help lists them: indented, descriptions in one column.
 std::string helpTable(std::span<const KeyHelp> keys);
 
-}  // namespace app
+}  // namespace shared

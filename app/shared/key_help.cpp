@@ -1,13 +1,13 @@
-#include "app/key_help.h"
+#include "app/shared/key_help.h"
 
 #include <array>
 
-namespace app {
+namespace shared {
 
 namespace {
 
 // Lines of a description stay within 28 characters, the width the key card gives them.
-constexpr std::array<KeyHelp, 11> mainLoop{{
+constexpr std::array<KeyHelp, 13> mainLoop{{
     {"arrows", "move the cursor 10 pixels"},
     {"r l p d", "box of kind 1 2 3 5: press\nat one corner, then at the\nother (p d: then at the\nextra point)"},
     {"R", "draw new boxes as outlines\nor filled"},
@@ -19,6 +19,8 @@ constexpr std::array<KeyHelp, 11> mainLoop{{
     {"e", "property editor"},
     {"s o", "save or open a level: asks\nfor its number (Esc cancels)"},
     {"Esc", "quit without saving (a\nrecovery copy keeps it)"},
+    {"Ctrl+Z", "undo the last change to the\nlevel or the page"},
+    {"Ctrl+Y", "redo it (also Ctrl+Shift+Z)"},
 }};
 
 constexpr std::array<KeyHelp, 7> property{{
@@ -61,4 +63,4 @@ std::string helpTable(std::span<const KeyHelp> keys) {
     return table;
 }
 
-}  // namespace app
+}  // namespace shared
