@@ -74,6 +74,9 @@ int main(int argc, char** argv) {
     platform::useKeyboard(keyboard);
     int status = core::runEditor(recover, "vexoedit --recover");
     if (status == 1 && !platform::stopSignal()) window::showUntilKeyOrClose();
-    window::closeDisplay();
+    // The window is left for the display server to remove as the program
+    // ends: SDL may still have a wakeup on its way to it over a second X
+    // connection, and destroying the window first turns that into an X error
+    // whose default handling ends a clean quit with status 1.
     return platform::stopSignal() ? 128 + platform::stopSignal() : status;
 }

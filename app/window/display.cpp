@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "app/window/frame.h"
-#include "app/window/x11_errors.h"
 #include "core/modified.h"
 #include "core/recovery.h"
 #include "core/startup.h"
@@ -203,6 +202,12 @@ std::string visibleDrivers() {
     return list;
 }
 
+void closeDisplay() {
+    if (display.window) SDL_DestroyWindow(display.window);
+    display.window = nullptr;
+    SDL_Quit();
+}
+
 int scaleThatFits() {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return preferredScale;
@@ -230,10 +235,7 @@ std::string openDisplay() {
     // Measured under Xvfb at 1280 x 960, per key's frame and peak memory:
     // this 0.04 ms and 16 MB, the OpenGL-backed surface 2.4 ms and 110 MB,
     // the software renderer 2.3 ms and 16 MB.
-    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        tolerateLateWakeups();
-    }
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int scale = scaleThatFits();
     display.window = SDL_CreateWindow("vexoedit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, frameWidth * scale,
                                       frameHeight() * scale, SDL_WINDOW_RESIZABLE);
@@ -255,12 +257,6 @@ std::string openDisplay() {
     return "";
 }
 
-void closeDisplay() {
-    if (display.window) SDL_DestroyWindow(display.window);
-    display.window = nullptr;
-    tolerateLateWakeups();
-    SDL_Quit();
-}
 
 void presentPage() {
     SDL_Surface* s = SDL_GetWindowSurface(display.window);

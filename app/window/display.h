@@ -7,9 +7,9 @@
 
 namespace window {
 
-// Empty when the window is open, else why it could not be opened.
+// Empty when the window is open, else why it could not be opened. The
+// window stays open until the program ends.
 std::string openDisplay();
-void closeDisplay();
 
 // Shows what changed in the frame since the last call.
 void presentPage();
