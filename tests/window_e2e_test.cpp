@@ -589,6 +589,15 @@ TEST_F(WindowE2E, StripAndMarksFollowTheSession) {
     EXPECT_TRUE(std::regex_search(saved, std::regex("^ saved level42\\.dat [0-2][0-9]:[0-5][0-9] *$"))) << saved;
     EXPECT_EQ(stripOf(frame).at(1).find("box p"), std::string::npos);
     EXPECT_EQ(stripOf(frame).at(0).substr(0, 12), " level 42   ") << "saved: no longer modified";
+
+    // The property editor and the level question say so; the editor has no cursor to mark.
+    ASSERT_TRUE(type(*x, "e"));
+    frame = awaitStrip(*x, window, {{1, "property editor: Esc goes back"}});
+    EXPECT_EQ(frameAt(frame, 639, 260), 0) << "no arrow to the cursor while the property editor is up";
+    ASSERT_TRUE(type(*x, "Escape o"));
+    awaitStrip(*x, window, {{1, "type the level number, then Enter (Esc cancels)"}});
+    ASSERT_TRUE(type(*x, "4 3 Return"));
+    awaitStrip(*x, window, {{0, "level 43"}, {2, "no level43.dat: the level stays (error 53, file not found)"}});
     EXPECT_TRUE(box.exists("levels/level42.dat"));
     ASSERT_TRUE(type(*x, "Escape"));
     EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <string>
-#include <ctime>
 
 #include "app/shared/failure_words.h"
 #include "core/activity.h"
 #include "core/box_tools.h"
 #include "core/modified.h"
+#include "core/recovery.h"
 #include "model/model.h"
+#include "platform/failure.h"
 #include "platform/font.h"
 #include "platform/number_text.h"
 
@@ -64,13 +65,6 @@ bool onPage() {
     return model::cursorX >= 0 && model::cursorX < 640 && model::cursorY >= 0 && model::cursorY < 480;
 }
 
-std::string clock(std::time_t when) {
-    char text[8] = "";
-    std::tm local{};
-    if (localtime_r(&when, &local)) std::strftime(text, sizeof text, "%H:%M", &local);
-    return text;
-}
-
 std::string fileOf(const core::FileOutcome& o) {
     return o.task == core::FileTask::readConfig ? "config.dat" : "level" + o.levelNum + ".dat";
 }
@@ -84,8 +78,9 @@ std::string fileOutcome(const core::FileOutcome& o) {
     using core::FileTask;
     if (o.task == FileTask::none) return "";
     const std::string file = fileOf(o);
-    if (o.error == 0) return (o.task == FileTask::save ? "saved " : "loaded ") + file + " " + clock(o.when);
-    if (o.task == FileTask::open && o.error == 53) return "no " + file + ": the level stays (" + failure(53) + ")";
+    if (o.error == 0) return (o.task == FileTask::save ? "saved " : "loaded ") + file + " " + core::clockTime(o.when);
+    if (o.task == FileTask::open && o.error == platform::err::fileNotFound)
+        return "no " + file + ": the level stays (" + failure(o.error) + ")";
     const char* doing = o.task == FileTask::save ? "could not save " : o.task == FileTask::open ? "could not load "
                                                                                                  : "could not read ";
     return doing + file + ": " + failure(o.error);
