@@ -1,0 +1,20 @@
+#pragma once
+// The headless runner as a whole process: a long key script beside the
+// same binary on an empty one.
+#include <string>
+
+namespace bench {
+
+struct ProcessCost {
+    double seconds;    // wall time, median of runs
+    double megabytes;  // peak resident memory, largest of runs
+};
+
+struct WholeProcess {
+    int keys;
+    ProcessCost script, empty;
+};
+
+WholeProcess measureWholeProcess(const std::string& headlessBinary, int keys);
+
+}  // namespace bench
