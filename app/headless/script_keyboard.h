@@ -14,17 +14,18 @@ class ScriptKeyboard : public platform::Keyboard {
 public:
     explicit ScriptKeyboard(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
     std::string waitKey() override;
-    // False once a page could not be written.
-    bool allWritten() const { return allWritten_; }
+    // Why each page that could not be written was not.
+    const std::vector<std::string>& writeFailures() const { return writeFailures_; }
 
 private:
     std::vector<ScriptStep> steps_;
     std::size_t next_ = 0;
-    bool allWritten_ = true;
+    std::vector<std::string> writeFailures_;
 };
 
-// Writes the page as PNG or as recognised text; false when that fails.
-bool writePageShot(const std::string& path);
-bool writePageText(const std::string& path);
+// Writes the page as PNG or as recognised text ("-": standard output); gives
+// "" when that worked, else the file and why it could not be written.
+std::string writePageShot(const std::string& path);
+std::string writePageText(const std::string& path);
 
 }  // namespace headless
