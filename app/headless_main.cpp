@@ -1,5 +1,6 @@
 // vexoedit-headless: the editor on an off-screen page, driven by a key script.
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -7,15 +8,14 @@
 
 #include "app/headless/key_script.h"
 #include "app/headless/script_keyboard.h"
+#include "core/guarded_main.h"
 #include "core/startup.h"
 
 namespace {
 
 constexpr const char* usage = "usage: vexoedit-headless [--shot FILE.png] [--text FILE.txt] SCRIPT\n";
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     std::string shot, text, scriptPath;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -35,25 +35,34 @@ int main(int argc, char** argv) {
         std::cerr << usage;
         return 2;
     }
-    std::stringstream source;
-    if (scriptPath == "-") {
-        source << std::cin.rdbuf();
-    } else {
-        std::ifstream in(scriptPath, std::ios::binary);
-        if (!in) {
+    // A file is read twice, to check it and then as it runs; standard input
+    // and what cannot be read again (a pipe) are kept for the second time.
+    std::error_code ec;
+    const bool rereadable = scriptPath != "-" && std::filesystem::is_regular_file(scriptPath, ec);
+    std::ifstream file;
+    std::istringstream kept;
+    if (scriptPath != "-") {
+        file.open(scriptPath, std::ios::binary);
+        if (!file) {
             std::cerr << "vexoedit-headless: cannot read " << scriptPath << ": " << std::strerror(errno) << '\n';
             return 2;
         }
-        source << in.rdbuf();
     }
-    std::vector<headless::ScriptStep> steps;
+    if (!rereadable) {
+        std::ostringstream all;
+        all << (scriptPath == "-" ? std::cin.rdbuf() : file.rdbuf());
+        kept.str(all.str());
+    }
+    std::istream& script = rereadable ? static_cast<std::istream&>(file) : kept;
     try {
-        steps = headless::parseKeyScript(source.str());
+        headless::checkKeyScript(script);
     } catch (const headless::ScriptError& e) {
         std::cerr << scriptPath << ':' << e.line << ':' << e.column << ": " << e.what() << '\n';
         return 2;
     }
-    headless::ScriptKeyboard keyboard(std::move(steps));
+    script.clear();
+    script.seekg(0);
+    headless::ScriptKeyboard keyboard(script);
     platform::useKeyboard(keyboard);
     int status = core::runEditor();
     bool written = keyboard.allWritten();
@@ -64,4 +73,10 @@ int main(int argc, char** argv) {
         if (status == 0) status = 3;
     }
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return core::runGuarded("vexoedit-headless", [&] { return run(argc, argv); });
 }

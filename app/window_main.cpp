@@ -5,6 +5,7 @@
 
 #include "app/window/display.h"
 #include "app/window/window_keyboard.h"
+#include "core/guarded_main.h"
 #include "core/startup.h"
 
 namespace {
@@ -44,9 +45,7 @@ constexpr const char* usage =
     "  F12            types \xc3\x9f\n"
     "  closing it     quits like Esc\n";
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         std::cout << usage;
         return 0;
@@ -69,4 +68,10 @@ int main(int argc, char** argv) {
     int status = core::runEditor();
     window::closeDisplay();
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return core::runGuarded("vexoedit", [&] { return run(argc, argv); });
 }

@@ -149,30 +149,32 @@ float storeSingle(double v) {
 }
 
 float readFileNumber(platform::InputFile& f) {
-    const std::string& b = f.bytes;
-    while (f.pos < b.size() && b[f.pos] == ' ') ++f.pos;
-    if (f.pos >= b.size()) throw platform::Failure(platform::err::inputPastEnd);
+    while (moreInput(f) && f.bytes[f.pos] == ' ') ++f.pos;
+    if (!moreInput(f)) throw platform::Failure(platform::err::inputPastEnd);
 
+    // What parseNumber would skip is not kept, and an item is kept only up to
+    // a length far beyond any number, so no item, however long, is held whole.
+    constexpr std::size_t longestKeptItem = 4096;
     std::string item;
     char previous = '\0';
-    for (; f.pos < b.size(); previous = b[f.pos++]) {
-        const char c = b[f.pos];
+    for (; moreInput(f); previous = f.bytes[f.pos++]) {
+        const char c = f.bytes[f.pos];
         if (c == '\r' && previous == '\n') continue;
         if (c == ' ' || c == ',' || c == '\r') break;
-        if (c != '\0') item += c;
+        if (c != '\0' && !ignoredInNumber(c) && item.size() < longestKeptItem) item += c;
     }
     const float value = storeSingle(parseNumber(item));
 
     auto takeLineEnd = [&] {
         ++f.pos;
-        if (f.pos < b.size() && b[f.pos] == '\n') ++f.pos;
+        if (moreInput(f) && f.bytes[f.pos] == '\n') ++f.pos;
     };
-    if (f.pos < b.size()) {
-        if (b[f.pos] == ' ') {
-            while (f.pos < b.size() && b[f.pos] == ' ') ++f.pos;
-            if (f.pos < b.size() && b[f.pos] == ',') ++f.pos;
-            else if (f.pos < b.size() && b[f.pos] == '\r') takeLineEnd();
-        } else if (b[f.pos] == ',') {
+    if (moreInput(f)) {
+        if (f.bytes[f.pos] == ' ') {
+            while (moreInput(f) && f.bytes[f.pos] == ' ') ++f.pos;
+            if (moreInput(f) && f.bytes[f.pos] == ',') ++f.pos;
+            else if (moreInput(f) && f.bytes[f.pos] == '\r') takeLineEnd();
+        } else if (f.bytes[f.pos] == ',') {
             ++f.pos;
         } else {
             takeLineEnd();

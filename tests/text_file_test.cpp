@@ -79,13 +79,21 @@ TEST(TextFileErrors, ErrnoMapping) {
         EXPECT_EQ(platform::errorNumberOf(c.errnoValue, c.path), c.number) << c.errnoValue << " " << c.path;
 }
 
-TEST(TextFileRead, WholeFileAsBytes) {
+// Every byte of the file in order, across the blocks it is read in.
+std::string readThrough(platform::InputFile& f) {
+    std::string all;
+    while (platform::moreInput(f)) all += f.bytes[f.pos++];
+    return all;
+}
+
+TEST(TextFileRead, EveryByteInOrder) {
     vt::Sandbox box;
-    const std::string bytes("1\0\r\n\xff 2", 7);
+    std::string bytes("1\0\r\n\xff 2", 7);
+    for (int i = 0; bytes.size() < 200000; ++i) bytes += static_cast<char>(i * 7);
     box.writeFile("levels/a.dat", bytes);
-    const auto f = platform::openForReading(box.levels + "a.dat");
-    EXPECT_EQ(f.bytes, bytes);
-    EXPECT_EQ(f.pos, 0u);
+    auto f = platform::openForReading(box.levels + "a.dat");
+    EXPECT_EQ(readThrough(f), bytes);
+    EXPECT_FALSE(platform::moreInput(f));
 }
 
 TEST(TextFileRead, Failures) {
@@ -94,6 +102,9 @@ TEST(TextFileRead, Failures) {
     EXPECT_EQ(failureOf([&] { platform::openForReading(box.levels + "missing.dat"); }), 53);
     EXPECT_EQ(failureOf([&] { platform::openForReading(box.dir + "/gone/missing.dat"); }), 76);
     EXPECT_EQ(failureOf([&] { platform::openForReading(box.levels + "dir.dat"); }), 75);
+    ASSERT_EQ(::mkfifo((box.levels + "fifo.dat").c_str(), 0600), 0);
+    for (const std::string& odd : {box.levels + "fifo.dat", std::string("/dev/zero"), std::string("/dev/null")})
+        EXPECT_EQ(failureOf([&] { platform::openForReading(odd); }), 75) << odd;
 }
 
 TEST(TextFileRead, WithoutReadPermission) {

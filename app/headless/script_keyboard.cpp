@@ -17,13 +17,18 @@ bool writePageText(const std::string& path) {
 }
 
 std::string ScriptKeyboard::waitKey() {
-    for (; next_ < steps_.size(); ++next_) {
-        const ScriptStep& step = steps_[next_];
-        if (step.kind == ScriptStep::Kind::key) return steps_[next_++].value;
-        bool ok = step.kind == ScriptStep::Kind::shot ? writePageShot(step.value) : writePageText(step.value);
+    for (;;) {
+        if (token_.kind == ScriptToken::Kind::keys) {
+            const std::size_t perRepeat = token_.keys.size();
+            if (nextKey_ < perRepeat * static_cast<std::size_t>(token_.repeat))
+                return token_.keys[nextKey_++ % perRepeat];
+        }
+        nextKey_ = 0;
+        if (!nextScriptToken(source_, token_)) throw platform::InputEnded{};
+        if (token_.kind == ScriptToken::Kind::keys) continue;
+        const bool ok = token_.kind == ScriptToken::Kind::shot ? writePageShot(token_.keys[0]) : writePageText(token_.keys[0]);
         allWritten_ = allWritten_ && ok;
     }
-    throw platform::InputEnded{};
 }
 
 }  // namespace headless
