@@ -10,16 +10,20 @@
 #include "app/headless/script_keyboard.h"
 #include "core/guarded_main.h"
 #include "core/startup.h"
+#include "platform/stop_signals.h"
 
 namespace {
 
-constexpr const char* usage = "usage: vexoedit-headless [--shot FILE.png] [--text FILE.txt] SCRIPT\n";
+constexpr const char* usage = "usage: vexoedit-headless [--recover] [--shot FILE.png] [--text FILE.txt] SCRIPT\n";
 
 int run(int argc, char** argv) {
     std::string shot, text, scriptPath;
+    bool recover = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if ((a == "--shot" || a == "--text") && i + 1 < argc) {
+        if (a == "--recover") {
+            recover = true;
+        } else if ((a == "--shot" || a == "--text") && i + 1 < argc) {
             (a == "--shot" ? shot : text) = argv[++i];
         } else if (a == "--help") {
             std::cout << usage;
@@ -64,7 +68,9 @@ int run(int argc, char** argv) {
     script.seekg(0);
     headless::ScriptKeyboard keyboard(script);
     platform::useKeyboard(keyboard);
-    int status = core::runEditor();
+    platform::catchStopSignals();
+    int status = core::runEditor(recover, "vexoedit-headless --recover SCRIPT");
+    if (platform::stopSignal()) status = 128 + platform::stopSignal();
     bool written = keyboard.allWritten();
     if (!shot.empty()) written = headless::writePageShot(shot) && written;
     if (!text.empty()) written = headless::writePageText(text) && written;

@@ -7,16 +7,19 @@
 #include "app/window/window_keyboard.h"
 #include "core/guarded_main.h"
 #include "core/startup.h"
+#include "platform/stop_signals.h"
 
 namespace {
 
 constexpr const char* usage =
-    "usage: vexoedit [--help | --version]\n"
+    "usage: vexoedit [--recover | --help | --version]\n"
     "\n"
     "Edits the levels of the game Vexo. config.dat in the current directory\n"
     "names the game's install directory; level 999 is opened at start.\n"
-    "Nothing is saved unless you press s. To run without a display, use\n"
-    "vexoedit-headless.\n"
+    "Nothing is saved unless you press s, but unsaved work is kept in a\n"
+    "recovery copy when the editor ends or waits; --recover starts with the\n"
+    "newest copy for this install directory instead of level 999. To run\n"
+    "without a display, use vexoedit-headless.\n"
     "\n"
     "Keys:\n"
     "  arrows         move the cursor by 10 pixels\n"
@@ -29,8 +32,8 @@ constexpr const char* usage =
     "  #              draw the level again\n"
     "  n              new, empty level\n"
     "  e              property editor\n"
-    "  s  o           save or open a level: asks for its number\n"
-    "  Esc            quit without saving\n"
+    "  s  o           save or open a level: asks for its number (Esc cancels)\n"
+    "  Esc            quit without saving (a recovery copy keeps the work)\n"
     "\n"
     "Property editor:\n"
     "  PgUp PgDn      next or previous object\n"
@@ -54,10 +57,13 @@ int run(int argc, char** argv) {
         std::cout << "vexoedit " VEXO_VERSION "\n";
         return 0;
     }
-    if (argc != 1) {
+    const bool recover = argc == 2 && std::strcmp(argv[1], "--recover") == 0;
+    if (argc != 1 && !recover) {
         std::cerr << usage;
         return 2;
     }
+    // Before the display, so that its library leaves these signals to us.
+    platform::catchStopSignals(window::wakeForStop);
     std::string why = window::openDisplay();
     if (!why.empty()) {
         std::cerr << "vexoedit: cannot open a window (" << why << "); to run without a display, use vexoedit-headless\n";
@@ -65,9 +71,9 @@ int run(int argc, char** argv) {
     }
     window::WindowKeyboard keyboard;
     platform::useKeyboard(keyboard);
-    int status = core::runEditor();
+    int status = core::runEditor(recover, "vexoedit --recover");
     window::closeDisplay();
-    return status;
+    return platform::stopSignal() ? 128 + platform::stopSignal() : status;
 }
 
 }  // namespace

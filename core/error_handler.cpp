@@ -27,21 +27,26 @@ void say(const std::string& text, const float* number = nullptr) {
 
 }  // namespace
 
-bool handleFailure(int number) {
+void reportFailure(int number) {
     const float n = static_cast<float>(number);
-    if (loadingConfig == 1) {
-        say("Error #: ", &n);
-        say("Start Vexo.exe first and configure your install Path!!");
-        return false;
-    }
     if (loadingLevel == 1 && number == platform::err::pathNotFound) {
         say("Error #: ", &n);
         say("Wrong install Path");
         say("Start Vexo.exe first and configure your install Path!!");
+        return;
+    }
+    say("Some Fuckin' Error :", &n);
+}
+
+bool handleFailure(int number) {
+    if (loadingConfig == 1) {
+        const float n = static_cast<float>(number);
+        say("Error #: ", &n);
+        say("Start Vexo.exe first and configure your install Path!!");
         return false;
     }
     if (number == platform::err::fileNotFound && loadingLevel == 1) return true;
-    say("Some Fuckin' Error :", &n);
+    reportFailure(number);
     return false;
 }
 

@@ -7,4 +7,8 @@ namespace core {
 // ends.
 bool handleFailure(int number);
 
+// The lines the handler prints for a failure of loading or saving: those of
+// a wrong install path for 76, the one of any other failure otherwise.
+void reportFailure(int number);
+
 }  // namespace core

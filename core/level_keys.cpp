@@ -1,8 +1,15 @@
 // "n", "o" and "s": a new, a loaded and a saved level.
+#include <iostream>
+
+#include "core/backups.h"
+#include "core/error_handler.h"
 #include "core/main_keys.h"
-#include "model/model.h"
+#include "core/modified.h"
+#include "core/recovery.h"
 #include "core/startup.h"
 #include "levelfile/level_file.h"
+#include "model/model.h"
+#include "platform/failure.h"
 #include "platform/page.h"
 #include "platform/text_grid.h"
 
@@ -10,27 +17,61 @@ namespace core {
 
 using namespace model;
 
+namespace {
+
+// The level number asked for "o" and "s"; nothing when the question was
+// cancelled, and then the page is back as it was before the key.
+std::optional<std::string> askLevelNumber(const platform::Page& before) {
+    std::optional<std::string> answer = platform::inputText("Levelnum:");
+    if (!answer) platform::page = before;
+    return answer;
+}
+
+}  // namespace
+
 PassEnd newLevel(const std::string&) {
     platform::clearScreen();
     boxCount = 0;
     pointCount = 0;
     platform::drawLine(0, 430, 640, 430, 7);
+    markUnmodified();
     return PassEnd::endOfPass;
 }
 
 PassEnd openLevelKey(const std::string&) {
-    levelNum = platform::inputText("Levelnum:");
-    openLevel();
+    const platform::Page before = platform::page;
+    const std::optional<std::string> answer = askLevelNumber(before);
+    if (!answer) return PassEnd::endOfPass;
+    levelNum = *answer;
+    try {
+        openLevel();
+    } catch (const platform::Failure& f) {
+        // A missing file shows as the level staying as it was.
+        if (f.number != platform::err::fileNotFound) reportFailure(f.number);
+    }
     startEditing();
     return PassEnd::leavePass;
 }
 
 PassEnd saveLevel(const std::string&) {
+    const platform::Page before = platform::page;
     platform::locate(1, 1);
-    levelNum = platform::inputText("Levelnum:");
+    const std::optional<std::string> answer = askLevelNumber(before);
+    if (!answer) return PassEnd::endOfPass;
+    levelNum = *answer;
     platform::locate(1, 1);
     platform::printText("              ", true);
-    levelfile::writeLevelFile();
+    try {
+        const std::string backupTrouble = keepBackupOf(levelfile::levelFileName(), levelBytesNow());
+        levelfile::writeLevelFile();
+        std::cerr << backupTrouble;
+    } catch (const platform::Failure& f) {
+        reportFailure(f.number);
+        startEditing();
+        return PassEnd::leavePass;
+    }
+    markUnmodified();
+    keepRecoveryCurrent();
     return PassEnd::endOfPass;
 }
 

@@ -1,10 +1,16 @@
 #include "core/startup.h"
 
+#include <cstdlib>
+#include <iostream>
+
 #include "core/config.h"
 #include "core/error_handler.h"
 #include "core/main_loop.h"
-#include "model/model.h"
+#include "core/modified.h"
+#include "core/recovery.h"
 #include "levelfile/level_file.h"
+#include "model/level_copy.h"
+#include "model/model.h"
 #include "platform/failure.h"
 #include "platform/keyboard.h"
 #include "platform/page.h"
@@ -14,10 +20,33 @@ namespace core {
 
 using namespace model;
 
+namespace {
+
+std::optional<std::time_t> unsavedWorkFrom;
+
+// The level of a recovery copy in place of level 999, loaded as "o" loads.
+bool openRecoveredLevel() {
+    platform::clearScreen();
+    loadingLevel = 1;
+    if (!takeUpRecovery()) return false;
+    markModified();
+    return true;
+}
+
+}  // namespace
+
 void openLevel() {
     platform::clearScreen();
     loadingLevel = 1;
-    levelfile::readLevelFile();
+    // A file that fails part way leaves the level as it was before.
+    const Level before = copyOfLevel();
+    try {
+        levelfile::readLevelFile();
+    } catch (const platform::Failure&) {
+        restoreLevel(before);
+        throw;
+    }
+    markUnmodified();
 }
 
 void startEditing() {
@@ -30,30 +59,48 @@ void startEditing() {
     platform::drawLine(0, 430, 640, 430, 7);
 }
 
-int runEditor() {
+std::optional<std::time_t> leftUnsavedWorkFrom() { return unsavedWorkFrom; }
+
+int runEditor(bool recover, const std::string& recoverCommand) {
     platform::resetPage();
+    platform::setIdleWork(keepRecoveryCurrent);
+    bool editing = false;
+    int status = 0;
     try {
         try {
             loadingConfig = 1;
             installPath = readInstallPath();
             loadingConfig = 0;
+            if (!recover) {
+                unsavedWorkFrom = newestRecoveryTime();
+                if (unsavedWorkFrom)
+                    std::cerr << "unsaved work from " << clockTime(*unsavedWorkFrom) << ": " << recoverCommand << '\n';
+            }
             levelNum = "999";
-            openLevel();
+            if (!recover || !openRecoveredLevel()) openLevel();
         } catch (const platform::Failure& f) {
             if (!handleFailure(f.number)) return 1;
+            markUnmodified();
         }
+        editing = true;
+        // Also when a library ends the program with exit(), as on a lost display.
+        std::atexit(keepRecoveryCurrent);
         for (;;) {
             try {
                 startEditing();
                 mainLoop();
-                return 0;
+                break;
             } catch (const platform::Failure& f) {
-                if (!handleFailure(f.number)) return 1;
+                if (!handleFailure(f.number)) {
+                    status = 1;
+                    break;
+                }
             }
         }
     } catch (const platform::InputEnded&) {
-        return 0;
     }
+    if (editing) keepRecoveryCurrent();
+    return status;
 }
 
 }  // namespace core

@@ -151,7 +151,9 @@ int editor(const std::uint8_t* data, std::size_t size) {
         std::fclose(config);
         return d;
     }();
-    for (const auto& e : fs::directory_iterator(dir + "levels")) fs::remove_all(e.path());
+    // Each run starts afresh: no level saved by an earlier one, no recovery copy.
+    for (const char* sub : {"levels", "state"})
+        for (const auto& e : fs::directory_iterator(dir + sub)) fs::remove_all(e.path());
     std::FILE* level = std::fopen((dir + "levels/level999.dat").c_str(), "wb");
     std::fputs(startLevel.c_str(), level);
     std::fclose(level);
@@ -161,7 +163,7 @@ int editor(const std::uint8_t* data, std::size_t size) {
     platform::useKeyboard(keyboard);
     // The error handler's lines would only bury libFuzzer's.
     std::streambuf* err = std::cerr.rdbuf(nullptr);
-    core::runEditor();
+    core::runEditor(false, "");
     std::cerr.rdbuf(err);
     std::cerr.clear();
     return 0;

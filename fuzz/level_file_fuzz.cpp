@@ -22,15 +22,7 @@ void writeBytes(const std::string& path, const std::uint8_t* data, std::size_t s
     std::fclose(f);
 }
 
-std::string bytesOf(const std::string& path) {
-    platform::InputFile f = platform::openForReading(path);
-    std::string all;
-    while (platform::moreInput(f)) {
-        all.append(f.bytes, f.pos);
-        f.pos = f.bytes.size();
-    }
-    return all;
-}
+std::string bytesOf(const std::string& path) { return platform::readSmallFile(path, 1 << 20); }
 
 }  // namespace
 

@@ -184,8 +184,7 @@ bool referenceItem(const std::string& b, std::size_t& pos, std::string& item) {
 }
 
 void compareFileItems(const std::string& bytes) {
-    platform::InputFile f;
-    f.bytes = bytes;
+    platform::InputFile f = platform::inMemory(bytes);
     std::size_t pos = 0;
     std::string item;
     for (;;) {

@@ -7,6 +7,10 @@ namespace levelfile {
 std::string levelFileName();
 // Reads the level file into the tables and counts.
 void readLevelFile();
+// Reads the bytes of a level file, as readLevelFile reads the file.
+void readLevelText(const std::string& bytes);
+// Puts the box corners in order in the tables and gives the level file's bytes.
+std::string orderedLevelText();
 // Puts the box corners in order in the tables and writes the level.
 void writeLevelFile();
 

@@ -4,6 +4,7 @@
 #include "levelfile/level_file.h"
 #include "levelfile/level_records.h"
 #include "platform/number_text.h"
+#include "platform/text_file.h"
 
 namespace levelfile {
 
@@ -50,7 +51,7 @@ void putInOrder(int i) {
 
 }  // namespace
 
-void writeLevelFile() {
+std::string orderedLevelText() {
     checkCounts();
     std::string text;
     const RecordItem write = [&text](float v) {
@@ -74,7 +75,9 @@ void writeLevelFile() {
         visitPointRecord(j, write);
         text += lineEnd;
     }
-    platform::writeFileAtomically(levelFileName(), text);
+    return text;
 }
+
+void writeLevelFile() { platform::writeFileAtomically(levelFileName(), orderedLevelText()); }
 
 }  // namespace levelfile

@@ -4,6 +4,13 @@ namespace platform {
 
 namespace {
 Keyboard* current = nullptr;
+void (*idleWork)() = nullptr;
+}  // namespace
+
+void setIdleWork(void (*work)()) { idleWork = work; }
+
+void doIdleWork() {
+    if (idleWork) idleWork();
 }
 
 void useKeyboard(Keyboard& k) { current = &k; }

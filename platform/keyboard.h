@@ -29,6 +29,12 @@ public:
 };
 
 void useKeyboard(Keyboard& k);
+
+// Work the editor does once it has waited a while for a key. A backend runs
+// it when it has waited idleDelayMs for the next key, at most once per wait.
+constexpr int idleDelayMs = 1000;
+void setIdleWork(void (*work)());
+void doIdleWork();
 // The next key, waiting for it.
 std::string readKey();
 

@@ -25,6 +25,9 @@ struct InputFile {
     std::string path;
 };
 
+// A file whose bytes are all in memory.
+InputFile inMemory(std::string bytes);
+
 // Opens a regular file without ever waiting on it; raises Failure with the
 // error number of what went wrong (75 for what is no regular file).
 InputFile openForReading(const std::string& path);
@@ -36,9 +39,21 @@ bool refillInput(InputFile& f);
 // True when a byte waits at f.bytes[f.pos].
 inline bool moreInput(InputFile& f) { return f.pos < f.bytes.size() || refillInput(f); }
 
+// The whole of a file that is small by its nature; raises Failure as
+// openForReading does, and with 75 when it holds more than maxBytes.
+std::string readSmallFile(const std::string& path, std::size_t maxBytes);
+
 // Replaces (or creates) the file at path with text. The old file stays as it
 // was unless the new one was written completely; nothing else is left behind.
+// A link is followed, and the file it names is replaced; a file with other
+// hard links is replaced by a new one, so those links keep the old contents.
+// Owner, group and mode are kept as far as the process may set them.
 void writeFileAtomically(const std::string& path, const std::string& text);
+
+// Copies the file at `from` to `to` the way writeFileAtomically writes. False,
+// with nothing written, when there is no file at `from` or it holds exactly
+// `unlessItHolds`.
+bool copyFileAtomically(const std::string& from, const std::string& to, const std::string& unlessItHolds);
 
 // The error number for an errno value met while accessing path.
 int errorNumberOf(int errnoValue, const std::string& path);

@@ -101,13 +101,14 @@ void printNumber(float v, bool endLine) { printText(platform::printForm(v), endL
 
 void printSpaces(int n) { writeRun(std::string(static_cast<std::size_t>(std::max(n, 0)), ' ')); }
 
-std::string inputText(const std::string& prompt) {
+std::optional<std::string> inputText(const std::string& prompt) {
     for (;;) {
         printText(prompt + "? ", false);
         std::string line;
         for (;;) {
             std::string k = readKey();
             if (k == key::enter) break;
+            if (k == key::escape) return std::nullopt;
             if (k == key::backspace) {
                 if (!line.empty()) {
                     line.pop_back();

@@ -1,5 +1,6 @@
 #pragma once
 // The 80 x 60 grid of 8 x 8 text cells over the page.
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -16,6 +17,7 @@ void printNumber(float v, bool endLine);  // the print form
 void printSpaces(int n);
 // Asks with prompt and "? ", echoes the typed line until Enter and gives the
 // answer (blanks trimmed, quotes removed); asks again after a malformed one.
-std::string inputText(const std::string& prompt);
+// Nothing when the question is cancelled with Escape.
+std::optional<std::string> inputText(const std::string& prompt);
 
 }  // namespace platform

@@ -140,14 +140,4 @@ TEST(MainLoop, EscapeEndsAtOnceWithoutSaving) {
     EXPECT_EQ(run.row(1), std::string(80, ' '));
 }
 
-TEST(MainLoop, SaveIntoAMissingDirectoryEndsWithTheInstallPathMessages) {
-    vt::Sandbox box;
-    // The level number names a directory below the install path that does not exist.
-    vt::Run run = vt::runHeadless(box, "Up \"s\" \"/none/1\" Enter Esc");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.at(2, 1, 14), "Error #:  76  ");
-    EXPECT_EQ(run.at(3, 1, 19), "Wrong install Path ");
-    EXPECT_FALSE(std::filesystem::exists(box.levels + "level"));
-}
-
 }  // namespace

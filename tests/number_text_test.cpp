@@ -138,16 +138,9 @@ TEST(NumbersDigitEntry, BuiltOnFormatAndParse) {
     EXPECT_EQ(parseNumber(dropLast(formatNumber(7))), 0.0);
 }
 
-// A file that is all in memory.
-platform::InputFile held(const std::string& bytes) {
-    platform::InputFile f;
-    f.bytes = bytes;
-    return f;
-}
-
 // Every item of bytes, read until the file is used up.
 std::vector<float> readAll(const std::string& bytes) {
-    platform::InputFile f = held(bytes);
+    platform::InputFile f = platform::inMemory(bytes);
     std::vector<float> items;
     for (;;) {
         try {
@@ -194,13 +187,13 @@ TEST(NumbersFileItems, Table) {
 }
 
 TEST(NumbersFileItems, LineEndIsConsumedWithTheLastItem) {
-    platform::InputFile f = held(" 3  2  0 \r\n 9 ");
+    platform::InputFile f = platform::inMemory(" 3  2  0 \r\n 9 ");
     for (float v : {3.0f, 2.0f, 0.0f}) EXPECT_EQ(platform::readFileNumber(f), v);
     EXPECT_EQ(f.pos, 11u);
 }
 
 TEST(NumbersFileItems, TooLargeForSingleOverflows) {
-    platform::InputFile f = held(" 1  3.5E+38  2 ");
+    platform::InputFile f = platform::inMemory(" 1  3.5E+38  2 ");
     EXPECT_EQ(platform::readFileNumber(f), 1.0f);
     EXPECT_EQ(failureOf([&] { platform::readFileNumber(f); }), platform::err::overflow);
 }

@@ -1,6 +1,7 @@
 // Saves that meet faults: killed at any moment, a full file system, a
 // read-only level, a removed install directory, a directory where the level
-// file should be. The level on disk is always a complete one.
+// file should be. The level on disk is always a complete one, and a failed
+// save says so.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -78,7 +79,14 @@ TEST(SaveFaults, KilledAtAnyMomentTheLevelIsTheOldOrTheNewOne) {
         ASSERT_TRUE(level == forms.full || level == forms.empty) << "after kill " << i << ": " << level.size() << " bytes";
     }
     EXPECT_GE(kills, 200);
-    RecordProperty("temporary_files_left", static_cast<int>(namesIn(box.levels).size()) - 2);
+    const std::vector<std::string> afterKills = namesIn(box.levels);
+    RecordProperty("temporary_files_left_by_kills", static_cast<int>(afterKills.size()) - 2);
+    // What the kills left is a minute old by the next save, which removes it.
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::minutes(2);
+    for (const std::string& name : afterKills) fs::last_write_time(box.levels + name, longAgo);
+    EXPECT_EQ(vt::runChild(box, "\"s5\" Enter").status, 0);
+    EXPECT_EQ(box.readLevel("5"), forms.full);
+    EXPECT_EQ(namesIn(box.levels), (std::vector<std::string>{"level5.dat", "level999.dat"}));
 }
 
 // Runs the save of a full level as level 5 over an earlier level 5 and

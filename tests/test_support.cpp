@@ -21,6 +21,7 @@ Sandbox::Sandbox() {
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     dir = pattern;
     levels = dir + "/levels/";
+    state = dir + "/state";
     fs::create_directory(levels);
     writeFile("config.dat", "\"" + levels + "\"\r\n");
 }
@@ -59,11 +60,11 @@ int Run::count(int c) const {
     return n;
 }
 
-Run runHeadless(const Sandbox& box, const std::string& script) {
+Run runHeadless(const Sandbox& box, const std::string& script, const std::string& options, const std::string& prefix) {
     box.writeFile("script.keys", script);
     for (const char* f : {"page.png", "page.txt", "stdout.txt", "stderr.txt"}) fs::remove(box.dir + "/" + f);
-    std::string command = "cd '" + box.dir + "' && '" VEXO_HEADLESS_BIN
-                          "' --shot page.png --text page.txt script.keys >stdout.txt 2>stderr.txt </dev/null";
+    std::string command = "cd '" + box.dir + "' && XDG_STATE_HOME='" + box.state + "' " + prefix + " '" VEXO_HEADLESS_BIN "' " +
+                          options + " --shot page.png --text page.txt script.keys >stdout.txt 2>stderr.txt </dev/null";
     int raw = std::system(command.c_str());
     Run run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);

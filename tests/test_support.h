@@ -13,6 +13,7 @@ namespace vt {
 struct Sandbox {
     std::string dir;     // current directory of the runs
     std::string levels;  // the install path, ending in '/'
+    std::string state;   // XDG_STATE_HOME of the runs: recovery copies and backups
     Sandbox();
     ~Sandbox();
     Sandbox(const Sandbox&) = delete;
@@ -39,8 +40,10 @@ struct Run {
     int count(int c) const;
 };
 
-// Runs vexoedit-headless in the sandbox with the given script text.
-Run runHeadless(const Sandbox& box, const std::string& script);
+// Runs vexoedit-headless in the sandbox with the given script text and
+// options; prefix goes before the program on its command line (setpriv ...).
+Run runHeadless(const Sandbox& box, const std::string& script, const std::string& options = "",
+                const std::string& prefix = "");
 
 // Colour indices of a PNG the runner wrote; empty when unreadable.
 std::vector<std::uint8_t> readShot(const std::string& path);

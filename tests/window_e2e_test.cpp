@@ -105,6 +105,7 @@ void launch(Child& editor, const PrivateX& x, const vt::Sandbox& box) {
     if (editor.pid == 0) {
         if (chdir(box.dir.c_str()) != 0) _exit(127);
         setenv("DISPLAY", x.display.c_str(), 1);
+        setenv("XDG_STATE_HOME", box.state.c_str(), 1);
         std::freopen("stdout.txt", "w", stdout);
         std::freopen("stderr.txt", "w", stderr);
         execl(VEXO_WINDOW_BIN, VEXO_WINDOW_BIN, static_cast<char*>(nullptr));

@@ -110,11 +110,19 @@ bool nextScriptToken(ScriptSource& source, ScriptToken& token) {
         token.column = c;
         if (first == '@') {
             std::string directive = r.word();
-            if (directive != "@shot" && directive != "@text") r.fail(l, c, "unknown directive '" + directive + "'");
+            if (directive != "@shot" && directive != "@text" && directive != "@wait")
+                r.fail(l, c, "unknown directive '" + directive + "'");
             while (!r.done() && (r.peek() == ' ' || r.peek() == '\t')) r.take();
-            if (r.atSpace()) r.fail(source.line, source.column, directive + " needs a file name");
-            token.kind = directive == "@shot" ? ScriptToken::Kind::shot : ScriptToken::Kind::text;
-            token.keys = {r.word()};
+            const bool wait = directive == "@wait";
+            if (r.atSpace())
+                r.fail(source.line, source.column, directive + (wait ? " needs milliseconds" : " needs a file name"));
+            const int vl = source.line, vc = source.column;
+            std::string value = r.word();
+            if (wait && (value.size() > 7 || value.find_first_not_of("0123456789") != std::string::npos))
+                r.fail(vl, vc, "bad milliseconds '" + value + "'");
+            token.kind = wait ? ScriptToken::Kind::wait
+                              : directive == "@shot" ? ScriptToken::Kind::shot : ScriptToken::Kind::text;
+            token.keys = {value};
             return true;
         }
         token.kind = ScriptToken::Kind::keys;

@@ -9,9 +9,10 @@
 namespace headless {
 
 // One token: the keys of a key name or a quoted text, typed `repeat` times
-// over; or a page to write to the file `keys[0]`.
+// over; or a page to write to the file `keys[0]`, or a wait of `keys[0]`
+// milliseconds.
 struct ScriptToken {
-    enum class Kind { keys, shot, text } kind = Kind::keys;
+    enum class Kind { keys, shot, text, wait } kind = Kind::keys;
     std::vector<std::string> keys;
     long repeat = 1;
     int line = 0, column = 0;  // where it starts in the script

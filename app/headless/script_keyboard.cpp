@@ -1,10 +1,14 @@
 #include "app/headless/script_keyboard.h"
 
+#include <time.h>
+
+#include <chrono>
 #include <fstream>
 
 #include "app/headless/page_image.h"
 #include "app/headless/page_text.h"
 #include "platform/page.h"
+#include "platform/stop_signals.h"
 
 namespace headless {
 
@@ -16,19 +20,50 @@ bool writePageText(const std::string& path) {
     return static_cast<bool>(out.flush());
 }
 
+namespace {
+
+// Waits as a user who pauses does, until a stop signal ends the wait; after
+// the idle delay the editor does its idle work, as in the window.
+void pause(long milliseconds) {
+    using clock = std::chrono::steady_clock;
+    const auto start = clock::now();
+    const auto until = start + std::chrono::milliseconds(milliseconds);
+    const auto idleAt = start + std::chrono::milliseconds(platform::idleDelayMs);
+    bool idled = false;
+    while (!platform::stopSignal()) {
+        const auto now = clock::now();
+        if (!idled && now >= idleAt) {
+            platform::doIdleWork();
+            idled = true;
+        }
+        if (now >= until) return;
+        const auto next = idled || until < idleAt ? until : idleAt;
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(next - now).count();
+        timespec t{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+        ::nanosleep(&t, nullptr);  // a signal cuts it short
+    }
+}
+
+}  // namespace
+
 std::string ScriptKeyboard::waitKey() {
-    for (;;) {
+    while (!platform::stopSignal()) {
         if (token_.kind == ScriptToken::Kind::keys) {
             const std::size_t perRepeat = token_.keys.size();
             if (nextKey_ < perRepeat * static_cast<std::size_t>(token_.repeat))
                 return token_.keys[nextKey_++ % perRepeat];
         }
         nextKey_ = 0;
-        if (!nextScriptToken(source_, token_)) throw platform::InputEnded{};
+        if (!nextScriptToken(source_, token_)) break;
         if (token_.kind == ScriptToken::Kind::keys) continue;
+        if (token_.kind == ScriptToken::Kind::wait) {
+            pause(std::stol(token_.keys[0]));
+            continue;
+        }
         const bool ok = token_.kind == ScriptToken::Kind::shot ? writePageShot(token_.keys[0]) : writePageText(token_.keys[0]);
         allWritten_ = allWritten_ && ok;
     }
+    throw platform::InputEnded{};
 }
 
 }  // namespace headless

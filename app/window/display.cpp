@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/modified.h"
+#include "core/recovery.h"
+#include "core/startup.h"
 #include "model/model.h"
 #include "platform/cp437.h"
 #include "platform/page.h"
@@ -34,7 +37,7 @@ struct Display {
     bool stale = true;                                          // the window shows nothing to build on
     int surfaceWidth = 0, surfaceHeight = 0;
     bool titled = false;
-    std::string titleLevel;
+    std::string title;
 };
 
 Display display;
@@ -211,12 +214,14 @@ void toggleFullScreen() {
 }
 
 void showLevelInTitle() {
-    if (display.titled && display.titleLevel == model::levelNum) return;
-    display.titled = true;
-    display.titleLevel = model::levelNum;
     // An empty level number names the file level.dat.
     std::string title = model::levelNum.empty() ? "vexoedit - level.dat"
                                                : "vexoedit - level " + platform::cp437ToUtf8(model::levelNum);
+    if (core::levelModified()) title += " *";
+    if (auto t = core::leftUnsavedWorkFrom()) title += " - unsaved work from " + core::clockTime(*t) + ": vexoedit --recover";
+    if (display.titled && display.title == title) return;
+    display.titled = true;
+    display.title = title;
     SDL_SetWindowTitle(display.window, title.c_str());
 }
 

@@ -7,6 +7,7 @@
 #include "app/window/display.h"
 #include "app/window/key_map.h"
 #include "platform/cp437.h"
+#include "platform/stop_signals.h"
 
 namespace window {
 
@@ -39,12 +40,29 @@ void handle(const SDL_Event& e) {
 
 }  // namespace
 
+void wakeForStop() {
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;
+    SDL_PushEvent(&e);
+}
+
 std::string WindowKeyboard::waitKey() {
     showLevelInTitle();
     presentPage();
+    bool idled = false;
     while (pending.empty()) {
+        if (platform::stopSignal()) throw platform::InputEnded{};
         SDL_Event e;
-        if (!SDL_WaitEvent(&e)) throw platform::InputEnded{};
+        if (!idled) {
+            // Once per wait, so that a waiting editor uses no time at all.
+            if (!SDL_WaitEventTimeout(&e, platform::idleDelayMs)) {
+                idled = true;
+                platform::doIdleWork();
+                continue;
+            }
+        } else if (!SDL_WaitEvent(&e)) {
+            throw platform::InputEnded{};
+        }
         handle(e);
     }
     std::string key = std::move(pending.front());

@@ -7,6 +7,9 @@
 
 namespace window {
 
+// Wakes the waiting keyboard from a signal handler, so it sees the stop signal.
+void wakeForStop();
+
 class WindowKeyboard : public platform::Keyboard {
 public:
     // Raises platform::InputEnded once the window is closed.

@@ -1,0 +1,95 @@
+#include "core/backups.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <vector>
+
+#include "model/model.h"
+#include "platform/failure.h"
+#include "platform/state_dir.h"
+#include "platform/text_file.h"
+
+namespace core {
+
+namespace {
+
+// A folder name a person recognises the install directory by; the hash keeps
+// two directories with the same readable name apart.
+std::string folderOf(const std::string& installPath) {
+    std::string readable;
+    for (unsigned char c : installPath)
+        readable += std::isalnum(c) || c == '.' || c == '-' ? static_cast<char>(c) : '_';
+    readable.erase(0, readable.find_first_not_of('_'));
+    if (readable.size() > 80) readable.erase(0, readable.size() - 80);
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : installPath) h = (h ^ c) * 16777619u;
+    char hash[9];
+    std::snprintf(hash, sizeof hash, "%08x", h);
+    return readable + "-" + hash;
+}
+
+// "2026-12-22_19-40-12.345": sorts as the times do.
+std::string stampNow() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    char text[40];
+    std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", std::localtime(&seconds));
+    std::snprintf(text + n, sizeof text - n, ".%03d", static_cast<int>(millis));
+    return text;
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// All but the newest backupsPerLevel backups of the level file go.
+void removeOldest(const std::string& dir, const std::string& prefix) {
+    std::vector<std::string> names;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.size() >= prefix.size() + 23 && name.compare(0, prefix.size(), prefix) == 0) names.push_back(name);
+    }
+    ::closedir(d);
+    if (names.size() <= static_cast<std::size_t>(backupsPerLevel)) return;
+    std::sort(names.begin(), names.end());
+    for (std::size_t i = 0; i + backupsPerLevel < names.size(); ++i) ::unlink((dir + names[i]).c_str());
+}
+
+std::string baseName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string backupDirectory() { return platform::stateDirectory("backups/" + folderOf(model::installPath)); }
+
+std::string keepBackupOf(const std::string& levelPath, const std::string& newBytes) {
+    const std::string prefix = baseName(levelPath) + ".";
+    try {
+        const std::string dir = backupDirectory();
+        const std::string stamp = stampNow();
+        std::string name = dir + prefix + stamp;
+        // Saves within one millisecond.
+        for (int n = 1; exists(name); ++n) name = dir + prefix + stamp + "-" + std::to_string(n);
+        if (platform::copyFileAtomically(levelPath, name, newBytes)) removeOldest(dir, prefix);
+    } catch (const platform::Failure& f) {
+        return "vexoedit: " + baseName(levelPath) + " is saved without a backup of the version it replaces (error " +
+               std::to_string(f.number) + ")\n";
+    }
+    return "";
+}
+
+}  // namespace core

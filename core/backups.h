@@ -1,0 +1,18 @@
+#pragma once
+// Backups: before a save replaces a level file, the version it replaces is
+// kept in the state directory's backups/, the last 20 per level file.
+#include <string>
+
+namespace core {
+
+constexpr int backupsPerLevel = 20;
+
+// Keeps the file at levelPath unless it is missing or already holds
+// newBytes. Gives, when the backup cannot be kept, the line to say once the
+// save is done: the save goes on without it.
+std::string keepBackupOf(const std::string& levelPath, const std::string& newBytes);
+
+// backups/<install directory>/ in the state directory, for this install path.
+std::string backupDirectory();
+
+}  // namespace core

@@ -1,0 +1,47 @@
+#include "core/modified.h"
+
+#include <optional>
+
+#include "levelfile/level_file.h"
+#include "model/level_copy.h"
+#include "platform/failure.h"
+
+namespace core {
+
+namespace {
+
+// Most keys change nothing of the level, so the bytes of the last level seen
+// are kept and made again only when the level changed.
+struct Cached {
+    model::Level level;
+    std::string bytes;
+};
+std::optional<Cached> cached;
+std::optional<std::string> unmodifiedBytes;
+
+}  // namespace
+
+std::string levelBytesNow() {
+    const model::Level now = model::copyOfLevel();
+    if (cached && model::sameLevel(cached->level, now)) return cached->bytes;
+    // Putting the corners in order changes the tables; they are given back.
+    std::string bytes = levelfile::orderedLevelText();
+    model::restoreLevel(now);
+    cached = Cached{now, bytes};
+    return bytes;
+}
+
+bool levelModified() {
+    if (!unmodifiedBytes) return true;
+    try {
+        return levelBytesNow() != *unmodifiedBytes;
+    } catch (const platform::Failure&) {
+        return true;  // a level that cannot be saved is not on disk
+    }
+}
+
+void markUnmodified() { unmodifiedBytes = levelBytesNow(); }
+
+void markModified() { unmodifiedBytes.reset(); }
+
+}  // namespace core
