@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/failure.h"
+#include "platform/number_text.h"
 #include "platform/text_file.h"
 #include "tests/test_support.h"
 
@@ -94,6 +95,19 @@ TEST(TextFileRead, EveryByteInOrder) {
     auto f = platform::openForReading(box.levels + "a.dat");
     EXPECT_EQ(readThrough(f), bytes);
     EXPECT_FALSE(platform::moreInput(f));
+}
+
+// Items and line ends cut by the end of a block read as when they are whole.
+TEST(TextFileRead, ItemsAcrossBlocks) {
+    vt::Sandbox box;
+    constexpr std::size_t block = 65536;
+    const std::string bytes = std::string(block - 2, ' ') + "123 " + std::string(block - 4, ' ') + "4\r\n5 ";
+    box.writeFile("levels/a.dat", bytes);
+    auto f = platform::openForReading(box.levels + "a.dat");
+    EXPECT_EQ(platform::readFileNumber(f), 123.0f);
+    EXPECT_EQ(platform::readFileNumber(f), 4.0f);  // its CR is the last byte of a block, its LF the first of the next
+    EXPECT_EQ(platform::readFileNumber(f), 5.0f);
+    EXPECT_EQ(failureOf([&] { platform::readFileNumber(f); }), platform::err::inputPastEnd);
 }
 
 TEST(TextFileRead, Failures) {
