@@ -17,9 +17,9 @@ std::vector<std::string> keysOf(const std::string& script) {
     ScriptToken t;
     std::vector<std::string> keys;
     while (headless::nextScriptToken(source, t)) {
-        if (t.kind != ScriptToken::Kind::keys) keys.push_back("@" + t.keys[0]);
-        for (long n = 0; t.kind == ScriptToken::Kind::keys && n < t.repeat; ++n)
-            keys.insert(keys.end(), t.keys.begin(), t.keys.end());
+        if (t.kind != ScriptToken::Kind::keys) keys.push_back("@" + t.value);
+        for (std::size_t n = 0; t.kind == ScriptToken::Kind::keys && n < keyCount(t) * static_cast<std::size_t>(t.repeat); ++n)
+            keys.push_back(keyAt(t, n));
     }
     return keys;
 }

@@ -63,7 +63,8 @@ long repeatOf(Reader& r) {
     return n;
 }
 
-std::vector<std::string> quotedKeys(Reader& r) {
+// The characters of a quoted text, each one key.
+std::string quotedKeys(Reader& r) {
     int l = r.src.line, c = r.src.column;
     r.take();
     std::string utf8;
@@ -79,9 +80,7 @@ std::vector<std::string> quotedKeys(Reader& r) {
     }
     std::string text = platform::utf8ToCp437(utf8);
     if (platform::cp437ToUtf8(text) != utf8) r.fail(l, c, "a character in the quote has no code page 437 code");
-    std::vector<std::string> keys;
-    for (char ch : text) keys.emplace_back(1, ch);
-    return keys;
+    return text;
 }
 
 std::string namedKey(Reader& r, const std::string& name, int l, int c) {
@@ -122,16 +121,18 @@ bool nextScriptToken(ScriptSource& source, ScriptToken& token) {
                 r.fail(vl, vc, "bad milliseconds '" + value + "'");
             token.kind = wait ? ScriptToken::Kind::wait
                               : directive == "@shot" ? ScriptToken::Kind::shot : ScriptToken::Kind::text;
-            token.keys = {value};
+            token.value = value;
             return true;
         }
         token.kind = ScriptToken::Kind::keys;
         if (first == '"') {
-            token.keys = quotedKeys(r);
+            token.value = quotedKeys(r);
+            token.keyLength = 1;
         } else {
             std::string name;
             while (!r.atSpace() && r.peek() != '*') name += r.take();
-            token.keys = {namedKey(r, name, l, c)};
+            token.value = namedKey(r, name, l, c);
+            token.keyLength = token.value.size();
         }
         token.repeat = repeatOf(r);
         return true;
@@ -145,7 +146,7 @@ void checkKeyScript(std::istream& in) {
     long keys = 0;
     while (nextScriptToken(source, token)) {
         if (token.kind != ScriptToken::Kind::keys) continue;
-        keys += token.repeat * static_cast<long>(token.keys.size());
+        keys += token.repeat * static_cast<long>(keyCount(token));
         if (keys > maxScriptKeys)
             throw ScriptError(token.line, token.column,
                               "the script comes to more than " + std::to_string(maxScriptKeys) + " keys");

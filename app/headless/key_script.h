@@ -1,22 +1,31 @@
 #pragma once
 // Key scripts of the headless runner: keys to type and pages to write. A
 // script is read token by token as it runs, so a long one costs no memory.
+#include <cstddef>
 #include <istream>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace headless {
 
 // One token: the keys of a key name or a quoted text, typed `repeat` times
-// over; or a page to write to the file `keys[0]`, or a wait of `keys[0]`
-// milliseconds.
+// over; or a page to write to the file named by `value`, or a wait of
+// `value` milliseconds.
 struct ScriptToken {
     enum class Kind { keys, shot, text, wait } kind = Kind::keys;
-    std::vector<std::string> keys;
+    // The keys one after another, each keyLength bytes: a named key is one
+    // key, a quoted text one key per character.
+    std::string value;
+    std::size_t keyLength = 1;
     long repeat = 1;
     int line = 0, column = 0;  // where it starts in the script
 };
+
+inline std::size_t keyCount(const ScriptToken& t) { return t.value.size() / t.keyLength; }
+// Key n of the token, counted over its repeats.
+inline std::string keyAt(const ScriptToken& t, std::size_t n) {
+    return t.value.substr(n % keyCount(t) * t.keyLength, t.keyLength);
+}
 
 struct ScriptError : std::runtime_error {
     int line, column;

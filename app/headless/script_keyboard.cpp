@@ -48,19 +48,16 @@ void pause(long milliseconds) {
 
 std::string ScriptKeyboard::waitKey() {
     while (!platform::stopSignal()) {
-        if (token_.kind == ScriptToken::Kind::keys) {
-            const std::size_t perRepeat = token_.keys.size();
-            if (nextKey_ < perRepeat * static_cast<std::size_t>(token_.repeat))
-                return token_.keys[nextKey_++ % perRepeat];
-        }
+        if (token_.kind == ScriptToken::Kind::keys && nextKey_ < keyCount(token_) * static_cast<std::size_t>(token_.repeat))
+            return keyAt(token_, nextKey_++);
         nextKey_ = 0;
         if (!nextScriptToken(source_, token_)) break;
         if (token_.kind == ScriptToken::Kind::keys) continue;
         if (token_.kind == ScriptToken::Kind::wait) {
-            pause(std::stol(token_.keys[0]));
+            pause(std::stol(token_.value));
             continue;
         }
-        const bool ok = token_.kind == ScriptToken::Kind::shot ? writePageShot(token_.keys[0]) : writePageText(token_.keys[0]);
+        const bool ok = token_.kind == ScriptToken::Kind::shot ? writePageShot(token_.value) : writePageText(token_.value);
         allWritten_ = allWritten_ && ok;
     }
     throw platform::InputEnded{};

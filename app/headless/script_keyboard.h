@@ -21,7 +21,7 @@ public:
 private:
     ScriptSource source_;
     ScriptToken token_;
-    std::size_t nextKey_ = 0;  // of token_.keys, counted over its repeats
+    std::size_t nextKey_ = 0;  // of token_, counted over its repeats
     bool allWritten_ = true;
 };
 
