@@ -36,11 +36,15 @@ test: build build-asan
 fuzz: deps
 	fuzz/run $(SECONDS) $(JOBS)
 
-# A scratch copy of the demo, so the repository's demo files never change.
+# A scratch copy of the demo, so the repository's demo files never change;
+# laid out only once and outside build/, so what was saved there stays, also
+# through make clean.
 run: build
-	rm -rf build/run && mkdir -p build/run && cp -r demo/levels build/run/levels
-	printf '"%s/build/run/levels/"\r\n' "$(CURDIR)" > build/run/config.dat
-	cd build/run && ../bin/vexoedit
+	@if [ ! -e run/config.dat ]; then \
+	  mkdir -p run && cp -r demo/levels run/levels && \
+	  printf '"%s/run/levels/"\r\n' "$(CURDIR)" > run/config.dat; \
+	fi
+	cd run && ../build/bin/vexoedit
 
 install: build
 	cmake --install build --prefix $(PREFIX)

@@ -8,12 +8,12 @@
 #include <cctype>
 #include <cstdio>
 #include <chrono>
-#include <cstdint>
 #include <ctime>
 #include <vector>
 
 #include "model/model.h"
 #include "platform/failure.h"
+#include "platform/name_hash.h"
 #include "platform/state_dir.h"
 #include "platform/text_file.h"
 
@@ -29,11 +29,7 @@ std::string folderOf(const std::string& installPath) {
         readable += std::isalnum(c) || c == '.' || c == '-' ? static_cast<char>(c) : '_';
     readable.erase(0, readable.find_first_not_of('_'));
     if (readable.size() > 80) readable.erase(0, readable.size() - 80);
-    std::uint32_t h = 2166136261u;
-    for (unsigned char c : installPath) h = (h ^ c) * 16777619u;
-    char hash[9];
-    std::snprintf(hash, sizeof hash, "%08x", h);
-    return readable + "-" + hash;
+    return readable + "-" + platform::shortHashOf(installPath);
 }
 
 // "2026-12-22_19-40-12.345": sorts as the times do.

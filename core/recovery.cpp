@@ -1,6 +1,7 @@
 #include "core/recovery.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -29,7 +30,7 @@ std::string field(const std::string& name, const std::string& value) {
 }
 
 struct Copy {
-    std::string installPath, levelNum, levelBytes;
+    std::string levelNum, levelBytes;
     std::time_t time = 0;
 };
 
@@ -68,7 +69,7 @@ Parsed parse(const std::string& s) {
         if (c < '0' || c > '9') return parsed;
         t = t * 10 + (c - '0');
     }
-    parsed.copy = Copy{*parsed.installPath, *levelNum, *bytes, t};
+    parsed.copy = Copy{*levelNum, *bytes, t};
     return parsed;
 }
 
@@ -79,6 +80,8 @@ bool isCopyName(const std::string& name) {
 struct Found {
     std::string path;
     Parsed parsed;
+    std::time_t modified = 0;  // of the file: the time of a damaged copy
+    std::time_t time() const { return parsed.copy ? parsed.copy->time : modified; }
 };
 
 // The copies left for this install directory, damaged ones included.
@@ -95,6 +98,8 @@ std::vector<Found> copiesForThisInstall() {
     while (const dirent* e = ::readdir(d)) {
         if (!isCopyName(e->d_name)) continue;
         Found f{dir + e->d_name, {}};
+        struct stat st {};
+        if (::stat(f.path.c_str(), &st) == 0) f.modified = st.st_mtime;
         try {
             f.parsed = parse(platform::readSmallFile(f.path, maxCopyBytes));
         } catch (const platform::Failure&) {
@@ -106,13 +111,10 @@ std::vector<Found> copiesForThisInstall() {
     return found;
 }
 
-// The newest copy by its time, a damaged one last.
 const Found* newest(const std::vector<Found>& found) {
     const Found* best = nullptr;
-    for (const Found& f : found) {
-        const auto rank = [](const Found& x) { return x.parsed.copy ? x.parsed.copy->time : -1; };
-        if (!best || rank(f) > rank(*best) || (rank(f) == rank(*best) && f.path > best->path)) best = &f;
-    }
+    for (const Found& f : found)
+        if (!best || f.time() > best->time() || (f.time() == best->time() && f.path > best->path)) best = &f;
     return best;
 }
 
@@ -143,7 +145,7 @@ std::optional<std::time_t> newestRecoveryTime() {
     const auto found = copiesForThisInstall();
     const Found* f = newest(found);
     if (!f) return std::nullopt;
-    return f->parsed.copy ? f->parsed.copy->time : 0;
+    return f->time();
 }
 
 bool takeUpRecovery() {

@@ -2,29 +2,38 @@
 
 #include <signal.h>
 
-#include <initializer_list>
+#include <atomic>
+#include <thread>
 
 namespace platform {
 
 namespace {
 
-volatile sig_atomic_t caught = 0;
-void (*wakeBackend)() = nullptr;
-
-void onSignal(int number) {
-    caught = number;
-    if (wakeBackend) wakeBackend();
-}
+std::atomic<int> caught{0};
 
 }  // namespace
 
 void catchStopSignals(void (*wake)()) {
-    wakeBackend = wake;
-    struct sigaction sa {};
-    sa.sa_handler = onSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0;  // no restart: a backend's sleep returns at once
-    for (int number : {SIGTERM, SIGINT, SIGHUP}) sigaction(number, &sa, nullptr);
+    // Taken by sigwait in a thread rather than by a handler, so that the
+    // wake call needs to be safe only between threads.
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (int number : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&stops, number);
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+    std::thread([stops, wake] {
+        for (int number = 0;;) {
+            if (sigwait(&stops, &number) != 0) continue;
+            if (caught == 0) {
+                caught = number;
+                if (wake) wake();
+                continue;
+            }
+            // A second one, while the program is ending: end at once.
+            signal(number, SIG_DFL);
+            pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
+            raise(number);
+        }
+    }).detach();
 }
 
 int stopSignal() { return caught; }

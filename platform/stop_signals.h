@@ -4,8 +4,9 @@
 // program ends through its own exit path.
 namespace platform {
 
-// `wake`, when given, is run from the signal handler to wake a backend that
-// sleeps; it must be safe there.
+// Call before any other thread exists. The signals are taken by a thread of
+// their own, which then runs `wake`, when given, to wake a backend that
+// sleeps; any call that is safe from another thread may be made there.
 void catchStopSignals(void (*wake)() = nullptr);
 // The signal that asked the program to end, or 0.
 int stopSignal();

@@ -9,11 +9,11 @@
 
 #include <cerrno>
 #include <utility>
-#include <cstdint>
 #include <ctime>
 #include <functional>
 
 #include "platform/failure.h"
+#include "platform/name_hash.h"
 
 namespace platform {
 
@@ -117,14 +117,7 @@ void refuseDirectoryThatKeepsEverything(const std::string& dir, const std::strin
 
 // Temporary files are named by a hash of the target's name, short enough for
 // any directory that holds the target, and found again by the next save.
-std::string temporaryPrefixFor(const std::string& base) {
-    std::uint32_t h = 2166136261u;
-    for (unsigned char c : base) h = (h ^ c) * 16777619u;
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string prefix = ".vexoedit-";
-    for (int shift = 28; shift >= 0; shift -= 4) prefix += hex[(h >> shift) & 15];
-    return prefix + "-";
-}
+std::string temporaryPrefixFor(const std::string& base) { return ".vexoedit-" + shortHashOf(base) + "-"; }
 constexpr std::size_t temporaryRandomChars = 6;  // mkstemp's XXXXXX
 
 // Temporary files of this target left by saves that were killed; a minute
@@ -262,7 +255,7 @@ bool copyFileAtomically(const std::string& from, const std::string& to, const st
     }
     struct stat st {};
     if (::fstat(source.fd, &st) != 0) fail(errno, from);
-    if (!S_ISREG(st.st_mode)) fail(EINVAL, from);
+    if (!S_ISREG(st.st_mode)) throw Failure(err::pathFileAccess);
     char buf[65536];
     const auto readSome = [&]() {
         for (;;) {

@@ -140,4 +140,22 @@ TEST(MainLoop, EscapeEndsAtOnceWithoutSaving) {
     EXPECT_EQ(run.row(1), std::string(80, ' '));
 }
 
+TEST(MainLoop, EscapeCancelsTheLevelQuestionAsIfTheKeyHadNoAction) {
+    vt::Sandbox box;
+    box.writeLevel("999", oneBox);
+    box.writeLevel("5", vt::levelText({" 0  0  0 "}));
+    const std::string before = "Right*2 \"r\" Down \"+\" Enter ";
+    vt::Run noAction = vt::runHeadless(box, before + "\"x\"");
+    for (const char* question : {"\"s\" \"12\" Esc", "\"o\" \"5\" Esc", "\"s\" \"1,2\" Enter \"3\" Esc", "\"o\" Esc"}) {
+        vt::Run run = vt::runHeadless(box, before + question);
+        EXPECT_EQ(run.status, 0) << question;
+        EXPECT_EQ(run.pixels, noAction.pixels) << question;
+        EXPECT_EQ(run.text, noAction.text) << question;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(box.levels), {}), 2);
+    // The question is gone, so Escape quits again.
+    vt::Run quit = vt::runHeadless(box, before + "\"s\" Esc Esc \"s\" \"1\" Enter");
+    EXPECT_FALSE(box.exists("levels/level1.dat"));
+}
+
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -177,6 +180,129 @@ TEST(TextFileWrite, ReadOnlyTargetStaysAsItWas) {
     EXPECT_EQ(box.readFile("levels/ro.dat"), "kept");
     EXPECT_EQ(modeOf(path), 0444u);
     EXPECT_EQ(namesIn(box.levels), std::vector<std::string>{"ro.dat"});
+}
+
+TEST(TextFileWrite, ALinkIsSavedThroughAndStaysALink) {
+    vt::Sandbox box;
+    fs::create_directory(box.dir + "/real");
+    box.writeFile("real/a.dat", "old");
+    fs::create_symlink("../real/a.dat", box.levels + "rel.dat");
+    fs::create_symlink(box.dir + "/real/b.dat", box.levels + "dangling.dat");
+    fs::create_symlink("rel.dat", box.levels + "chain.dat");
+    platform::writeFileAtomically(box.levels + "chain.dat", "through two links");
+    platform::writeFileAtomically(box.levels + "dangling.dat", "made where the link points");
+    EXPECT_TRUE(fs::is_symlink(box.levels + "rel.dat"));
+    EXPECT_TRUE(fs::is_symlink(box.levels + "chain.dat"));
+    EXPECT_EQ(box.readFile("real/a.dat"), "through two links");
+    EXPECT_EQ(box.readFile("real/b.dat"), "made where the link points");
+    EXPECT_EQ(namesIn(box.dir + "/real"), (std::vector<std::string>{"a.dat", "b.dat"}));
+    fs::create_symlink("loop.dat", box.levels + "loop.dat");
+    EXPECT_EQ(failureOf([&] { platform::writeFileAtomically(box.levels + "loop.dat", "x"); }), 75);
+}
+
+// Other names of the file keep the old contents: the new file replaces it by
+// rename, so that a save is never half done.
+TEST(TextFileWrite, AHardLinkKeepsTheOldContents) {
+    vt::Sandbox box;
+    box.writeFile("levels/a.dat", "old");
+    fs::create_hard_link(box.levels + "a.dat", box.dir + "/other.dat");
+    platform::writeFileAtomically(box.levels + "a.dat", "new");
+    EXPECT_EQ(box.readFile("levels/a.dat"), "new");
+    EXPECT_EQ(box.readFile("other.dat"), "old");
+}
+
+TEST(TextFileWrite, TheLongestNameThatFitsCanBeSaved) {
+    vt::Sandbox box;
+    const std::string longest = "level" + std::string(246, '9') + ".dat";  // 255 bytes
+    platform::writeFileAtomically(box.levels + longest, "x");
+    EXPECT_EQ(box.readFile("levels/" + longest), "x");
+    EXPECT_EQ(failureOf([&] { platform::writeFileAtomically(box.levels + "9" + longest, "x"); }), 64);
+    EXPECT_EQ(namesIn(box.levels), std::vector<std::string>{longest});
+}
+
+// The temporary file a save of path leaves when it is killed while writing.
+std::string temporaryOfAKilledSave(const std::string& path, const std::string& dir) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        platform::writeFileAtomically(path, std::string(200'000'000, 'x'));
+        ::_exit(0);
+    }
+    const auto before = namesIn(dir);
+    std::string found;
+    for (int i = 0; i < 20000 && found.empty(); ++i) {
+        for (const std::string& name : namesIn(dir))
+            if (name.rfind(".vexoedit-", 0) == 0 && std::count(before.begin(), before.end(), name) == 0) found = name;
+        if (found.empty()) ::usleep(500);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return found;
+}
+
+void makeOld(const std::string& path) {
+    const timespec twoMinutesAgo[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    ::utimensat(AT_FDCWD, path.c_str(), twoMinutesAgo, 0);
+}
+
+TEST(TextFileWrite, StaleTemporariesOfTheSameFileGoOthersStay) {
+    vt::Sandbox box;
+    box.writeFile("levels/a.dat", "a");
+    const std::string stale = temporaryOfAKilledSave(box.levels + "a.dat", box.levels);
+    ASSERT_FALSE(stale.empty()) << "the save ended before its temporary file was seen";
+    const std::string ofB = temporaryOfAKilledSave(box.levels + "b.dat", box.levels);
+    ASSERT_FALSE(ofB.empty());
+    makeOld(box.levels + stale);
+    // A temporary of a.dat from a save that may still run, b.dat's, and a file not ours.
+    const std::string recent = stale.substr(0, stale.size() - 6) + "Recent";
+    box.writeFile("levels/" + recent, "");
+    makeOld(box.levels + ofB);
+    box.writeFile("levels/.vexoedit-notours", "");
+    makeOld(box.levels + ".vexoedit-notours");
+
+    platform::writeFileAtomically(box.levels + "a.dat", "new");
+    EXPECT_EQ(box.readFile("levels/a.dat"), "new");
+    const auto names = namesIn(box.levels);
+    EXPECT_EQ(std::count(names.begin(), names.end(), stale), 0);
+    for (const std::string& kept : {recent, ofB, std::string(".vexoedit-notours")})
+        EXPECT_EQ(std::count(names.begin(), names.end(), kept), 1) << kept;
+}
+
+TEST(TextFileWrite, OwnerAndGroupAreKept) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file away";
+    vt::Sandbox box;
+    const std::string path = box.levels + "a.dat";
+    box.writeFile("levels/a.dat", "old");
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    ::chmod(path.c_str(), 0660);
+    platform::writeFileAtomically(path, "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0660u);
+}
+
+TEST(TextFileWrite, AnAppendOnlyDirectoryIsRefusedLeavingNothing) {
+    vt::Sandbox box;
+    box.writeFile("levels/a.dat", "old");
+    if (std::system(("chattr +a '" + box.levels + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "append-only directories cannot be made here";
+    const int number = failureOf([&] { platform::writeFileAtomically(box.levels + "a.dat", "new"); });
+    std::system(("chattr -a '" + box.levels + "'").c_str());
+    EXPECT_EQ(number, 70);
+    EXPECT_EQ(namesIn(box.levels), std::vector<std::string>{"a.dat"});
+    EXPECT_EQ(box.readFile("levels/a.dat"), "old");
+}
+
+TEST(TextFileCopy, CopiesUnlessMissingOrTheSame) {
+    vt::Sandbox box;
+    box.writeFile("levels/a.dat", "level bytes");
+    EXPECT_FALSE(platform::copyFileAtomically(box.levels + "missing.dat", box.dir + "/copy", ""));
+    EXPECT_FALSE(platform::copyFileAtomically(box.levels + "a.dat", box.dir + "/copy", "level bytes"));
+    EXPECT_FALSE(fs::exists(box.dir + "/copy"));
+    EXPECT_TRUE(platform::copyFileAtomically(box.levels + "a.dat", box.dir + "/copy", "level bytez"));
+    EXPECT_EQ(box.readFile("copy"), "level bytes");
+    EXPECT_EQ(failureOf([&] { platform::copyFileAtomically(box.levels, box.dir + "/copy2", ""); }), 75);
 }
 
 }  // namespace

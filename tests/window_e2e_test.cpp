@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,7 +101,7 @@ struct PrivateX {
 };
 
 // vexoedit started in the sandbox on the private display.
-void launch(Child& editor, const PrivateX& x, const vt::Sandbox& box) {
+void launch(Child& editor, const PrivateX& x, const vt::Sandbox& box, const char* option = nullptr) {
     editor.pid = fork();
     if (editor.pid == 0) {
         if (chdir(box.dir.c_str()) != 0) _exit(127);
@@ -108,7 +109,7 @@ void launch(Child& editor, const PrivateX& x, const vt::Sandbox& box) {
         setenv("XDG_STATE_HOME", box.state.c_str(), 1);
         std::freopen("stdout.txt", "w", stdout);
         std::freopen("stderr.txt", "w", stderr);
-        execl(VEXO_WINDOW_BIN, VEXO_WINDOW_BIN, static_cast<char*>(nullptr));
+        execl(VEXO_WINDOW_BIN, VEXO_WINDOW_BIN, option, static_cast<char*>(nullptr));
         _exit(127);
     }
 }
@@ -329,6 +330,114 @@ TEST_F(WindowE2E, ClosingTheWindowWhileTheLevelNumberIsAskedEndsWithoutSaving) {
     ASSERT_TRUE(requestClose(*x, window));
     EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
     EXPECT_TRUE(std::filesystem::is_empty(box.levels));
+}
+
+// Waits until the window's title matches `pattern`; gives the last title.
+std::string titleMatching(const PrivateX& x, const std::string& window, const std::string& pattern) {
+    std::string title;
+    for (auto until = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(50ms)) {
+        title = capture(x.run("xdotool getwindowname " + window));
+        if (!title.empty()) title.pop_back();
+        if (std::regex_match(title, std::regex(pattern))) break;
+    }
+    return title;
+}
+
+int recoveryCopies(const vt::Sandbox& box) {
+    int n = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(box.state + "/vexoedit", ec))
+        n += e.path().filename().string().rfind("recovery-", 0) == 0;
+    return n;
+}
+
+bool recoveryCopyAppears(const vt::Sandbox& box) {
+    for (auto until = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(50ms))
+        if (recoveryCopies(box) > 0) return true;
+    return false;
+}
+
+// The title marks a modified level; a window killed after a pause loses
+// nothing: the next start names the copy, and --recover takes it up.
+TEST_F(WindowE2E, KilledAfterAPauseTheWorkComesBackWithRecover) {
+    const std::vector<Step> edits{{"Left", "Left", 5}, {"r", "\"r\"", 1}, {"Down", "Down", 3}, {"r", "\"r\"", 1},
+                                  {"j", "\"j\"", 1}};
+    const std::vector<Step> save{{"s", "\"s\"", 1}, {"4", "\"4\"", 1}, {"2", "\"2\"", 1}, {"Return", "Enter", 1}};
+    vt::Sandbox reference;
+    ASSERT_EQ(vt::runHeadless(reference, scriptKeys(edits) + scriptKeys(save)).status, 0);
+
+    vt::Sandbox box;
+    {
+        Child editor;
+        launch(editor, *x, box);
+        std::string window = focusedWindow(*x);
+        ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+        EXPECT_EQ(titleMatching(*x, window, "vexoedit - level 999"), "vexoedit - level 999");
+        ASSERT_TRUE(type(*x, xdotoolKeys(edits)));
+        EXPECT_EQ(titleMatching(*x, window, ".*\\*"), "vexoedit - level 999 *");
+        ASSERT_TRUE(recoveryCopyAppears(box));
+    }  // SIGKILL
+
+    {
+        Child editor;
+        launch(editor, *x, box);
+        std::string window = focusedWindow(*x);
+        ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+        const std::string notice = "unsaved work from [0-2][0-9]:[0-5][0-9]: vexoedit --recover";
+        EXPECT_TRUE(std::regex_match(titleMatching(*x, window, ".*recover"), std::regex("vexoedit - level 999 - " + notice)));
+        ASSERT_TRUE(type(*x, "Escape"));
+        EXPECT_EQ(editor.exitStatus(20s), 0);
+        EXPECT_TRUE(std::regex_match(box.readFile("stderr.txt"), std::regex(notice + "\n")));
+    }
+
+    Child editor;
+    launch(editor, *x, box, "--recover");
+    std::string window = focusedWindow(*x);
+    ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+    EXPECT_EQ(titleMatching(*x, window, ".*\\*"), "vexoedit - level 999 *");
+    ASSERT_TRUE(type(*x, xdotoolKeys(save)));
+    ASSERT_TRUE(appears(box, "levels/level42.dat"));
+    EXPECT_EQ(titleMatching(*x, window, "vexoedit - level 42"), "vexoedit - level 42");
+    ASSERT_TRUE(type(*x, "Escape"));
+    EXPECT_EQ(editor.exitStatus(20s), 0);
+    EXPECT_EQ(box.readLevel("42"), reference.readLevel("42"));
+    EXPECT_EQ(recoveryCopies(box), 0);
+    EXPECT_EQ(box.readFile("stderr.txt"), "");
+}
+
+TEST_F(WindowE2E, ALostDisplayKeepsTheWork) {
+    vt::Sandbox box;
+    Child editor;
+    launch(editor, *x, box);
+    std::string window = focusedWindow(*x);
+    ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+    ASSERT_TRUE(type(*x, "j"));
+    EXPECT_EQ(titleMatching(*x, window, ".*\\*"), "vexoedit - level 999 *");
+    x.reset();  // the X server goes away
+    EXPECT_EQ(editor.exitStatus(20s), 1);
+    ASSERT_EQ(recoveryCopies(box), 1);
+    vt::runHeadless(box, "\"s\" \"1\" Enter", "--recover");
+    EXPECT_EQ(box.readLevel("1"), vt::levelText({" 0  1  0 ", " 4  320  240  10  20 "}));
+}
+
+TEST_F(WindowE2E, SigtermWhileWaitingEndsAsClosingDoes) {
+    vt::Sandbox box;
+    Child editor;
+    launch(editor, *x, box);
+    std::string window = focusedWindow(*x);
+    ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+    ASSERT_TRUE(type(*x, "j"));
+    EXPECT_EQ(titleMatching(*x, window, ".*\\*"), "vexoedit - level 999 *");
+    kill(editor.pid, SIGTERM);
+    int raw = 0;
+    ASSERT_EQ(waitpid(editor.pid, &raw, 0), editor.pid);
+    editor.pid = -1;
+    // Ended through its own exit, not by the signal's default action.
+    EXPECT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 128 + SIGTERM);
+    EXPECT_EQ(recoveryCopies(box), 1);
 }
 
 }  // namespace

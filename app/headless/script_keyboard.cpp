@@ -1,9 +1,9 @@
 #include "app/headless/script_keyboard.h"
 
-#include <time.h>
-
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "app/headless/page_image.h"
 #include "app/headless/page_text.h"
@@ -37,10 +37,8 @@ void pause(long milliseconds) {
             idled = true;
         }
         if (now >= until) return;
-        const auto next = idled || until < idleAt ? until : idleAt;
-        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(next - now).count();
-        timespec t{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-        ::nanosleep(&t, nullptr);  // a signal cuts it short
+        // Short steps, so that a stop signal is seen soon.
+        std::this_thread::sleep_for(std::min<clock::duration>(until - now, std::chrono::milliseconds(20)));
     }
 }
 

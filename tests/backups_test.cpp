@@ -1,0 +1,61 @@
+// Backups: every save that replaces a level file keeps the version it replaces.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+
+#include "tests/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The backups of one level, oldest first, as name and bytes.
+std::vector<std::pair<std::string, std::string>> backupsOf(const vt::Sandbox& box, const std::string& level) {
+    std::vector<std::pair<std::string, std::string>> found;
+    std::error_code ec;
+    for (const auto& folder : fs::directory_iterator(box.state + "/vexoedit/backups", ec))
+        for (const auto& e : fs::directory_iterator(folder.path())) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("level" + level + ".dat.", 0) == 0)
+                found.emplace_back(name, box.readFile(fs::relative(e.path(), box.dir).string()));
+        }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST(Backups, ThreeSavesKeepTheTwoEarlierVersions) {
+    vt::Sandbox box;
+    box.writeLevel("8", "the game's own version");
+    vt::Run run = vt::runHeadless(box, "\"s\" \"8\" Enter \"j\" \"s\" \"8\" Enter \"j\" \"s\" \"8\" Enter");
+    EXPECT_EQ(run.err, "");
+    const auto backups = backupsOf(box, "8");
+    ASSERT_EQ(backups.size(), 3u);
+    EXPECT_EQ(backups[0].second, "the game's own version");
+    EXPECT_EQ(backups[1].second, vt::levelText({" 0  0  0 "}));
+    EXPECT_EQ(backups[2].second, vt::levelText({" 0  1  0 ", " 4  320  240  10  20 "}));
+    // A person finds the level and the time in the name.
+    const std::regex stamped(R"(level8\.dat\.20\d\d-\d\d-\d\d_\d\d-\d\d-\d\d\.\d{3}(-\d+)?)");
+    for (const auto& [name, bytes] : backups) EXPECT_TRUE(std::regex_match(name, stamped)) << name;
+    // The folder names the install directory.
+    const std::string folder = fs::directory_iterator(box.state + "/vexoedit/backups")->path().filename().string();
+    EXPECT_NE(folder.find("levels"), std::string::npos) << folder;
+}
+
+TEST(Backups, TheNewestTwentyAreKeptAndASaveOfTheSameBytesAddsNone) {
+    vt::Sandbox box;
+    std::string script;
+    for (int i = 0; i < 23; ++i) script += "\"j\" \"s\" \"3\" Enter ";
+    script += "\"s\" \"3\" Enter \"s\" \"3\" Enter";  // nothing changed since the last save
+    vt::Run run = vt::runHeadless(box, script);
+    EXPECT_EQ(run.status, 0);
+    const auto backups = backupsOf(box, "3");
+    ASSERT_EQ(backups.size(), 20u);
+    // 22 versions were replaced; the two oldest (1 and 2 points) are gone.
+    EXPECT_EQ(backups.front().second.substr(0, 11), " 0  3  0 \r\n");
+    EXPECT_EQ(backups.back().second.substr(0, 12), " 0  22  0 \r\n");
+    EXPECT_EQ(box.readLevel("3").substr(0, 12), " 0  23  0 \r\n");
+}
+
+}  // namespace
