@@ -68,9 +68,10 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace
-
+// backups/<install directory>/ in the state directory.
 std::string backupDirectory() { return platform::stateDirectory("backups/" + folderOf(model::installPath)); }
+
+}  // namespace
 
 std::string keepBackupOf(const std::string& levelPath, const std::string& newBytes) {
     const std::string prefix = baseName(levelPath) + ".";

@@ -12,7 +12,4 @@ constexpr int backupsPerLevel = 20;
 // save is done: the save goes on without it.
 std::string keepBackupOf(const std::string& levelPath, const std::string& newBytes);
 
-// backups/<install directory>/ in the state directory, for this install path.
-std::string backupDirectory();
-
 }  // namespace core

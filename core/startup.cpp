@@ -49,14 +49,18 @@ void openLevel() {
     markUnmodified();
 }
 
-void startEditing() {
+void drawLevelPage() {
     render::drawLevel();
+    platform::drawLine(0, 430, 640, 430, 7);
+}
+
+void startEditing() {
+    drawLevelPage();
     cursorStep = 10;
     cursorX = 320;
     cursorY = 240;
     drawColor = 7;
     underCursor = static_cast<float>(platform::getPixel(cursorX, cursorY));
-    platform::drawLine(0, 430, 640, 430, 7);
 }
 
 std::optional<std::time_t> leftUnsavedWorkFrom() { return unsavedWorkFrom; }

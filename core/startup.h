@@ -19,7 +19,9 @@ std::optional<std::time_t> leftUnsavedWorkFrom();
 
 // Clears the page and reads the level named by installPath and levelNum.
 void openLevel();
-// Draws the level, resets cursor and colour and draws the separator line.
+// Draws the level and the separator line: the page editing starts on.
+void drawLevelPage();
+// Draws the level page and resets cursor and colour.
 void startEditing();
 
 }  // namespace core

@@ -73,12 +73,7 @@ float throughText(float v) { return platform::storeSingle(platform::parseNumber(
 // The saved file read back equals the tables, each saved value as its text gives it.
 void checkSavedLevel() {
     const Snapshot saved = snapshot();
-    const levelfile::RecordItem asText = [](float v) { return throughText(v); };
-    model::boxCount = throughText(model::boxCount);
-    model::pointCount = throughText(model::pointCount);
-    model::extraHeader = throughText(model::extraHeader);
-    for (int i = 1; static_cast<float>(i) <= model::boxCount; ++i) levelfile::visitBoxRecord(i, asText);
-    for (int j = 1; static_cast<float>(j) <= model::pointCount; ++j) levelfile::visitPointRecord(j, asText);
+    levelfile::readLevel([](const levelfile::Item&, float v) { return throughText(v); });
     const Snapshot expected = snapshot();
     restore(saved);
     levelfile::readLevelFile();

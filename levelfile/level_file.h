@@ -2,6 +2,8 @@
 // Level files <installPath>level<levelNum>.dat, read and written as the game does.
 #include <string>
 
+#include "platform/text_file.h"
+
 namespace levelfile {
 
 std::string levelFileName();
@@ -9,9 +11,13 @@ std::string levelFileName();
 void readLevelFile();
 // Reads the bytes of a level file, as readLevelFile reads the file.
 void readLevelText(const std::string& bytes);
+// Reads the level from an opened file.
+void readLevel(platform::InputFile& f);
 // Puts the box corners in order in the tables and gives the level file's bytes.
 std::string orderedLevelText();
-// Puts the box corners in order in the tables and writes the level.
+// Puts the box corners in order in the tables and writes the level file,
+// or the file at path.
 void writeLevelFile();
+void writeLevel(const std::string& path);
 
 }  // namespace levelfile

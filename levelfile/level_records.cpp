@@ -10,33 +10,50 @@ namespace levelfile {
 namespace {
 
 template <std::size_t N>
-void visit(std::array<float, N>& column, int i, const RecordItem& item) {
-    model::put(column, i, item(model::get(column, i)));
+void visit(std::array<float, N>& column, Record r, int i, const char* field, const RecordItem& item) {
+    const bool kept = i >= 0 && static_cast<std::size_t>(i) < N;
+    model::put(column, i, item({r, i, field, kept}, model::get(column, i)));
+}
+
+void visitScalar(float& value, const char* field, const RecordItem& item) {
+    value = item({Record::header, 0, field, true}, value);
 }
 
 }  // namespace
 
+void visitHeader(const RecordItem& item) {
+    visitScalar(model::boxCount, "boxCount", item);
+    visitScalar(model::pointCount, "pointCount", item);
+    visitScalar(model::extraHeader, "extraHeader", item);
+}
+
 void visitBoxRecord(int i, const RecordItem& item) {
     auto& b = model::boxes;
-    for (auto* column : {&b.kind, &b.x1, &b.y1, &b.x2, &b.y2, &b.time}) visit(*column, i, item);
+    auto field = [&](auto& column, const char* name) { visit(column, Record::box, i, name, item); };
+    field(b.kind, "kind");
+    field(b.x1, "x1");
+    field(b.y1, "y1");
+    field(b.x2, "x2");
+    field(b.y2, "y2");
+    field(b.time, "time");
     const float kind = model::get(b.kind, i);
-    if (kind == 3.0f) {
-        visit(b.auxX, i, item);
-        visit(b.auxY, i, item);
-        visit(b.speed, i, item);
-    } else if (kind == 5.0f) {
-        visit(b.auxX, i, item);
-        visit(b.auxY, i, item);
-        visit(b.tag, i, item);
+    if (kind == 3.0f || kind == 5.0f) {
+        field(b.auxX, "auxX");
+        field(b.auxY, "auxY");
+        if (kind == 3.0f) field(b.speed, "speed");
+        else field(b.tag, "tag");
     }
 }
 
 void visitPointRecord(int j, const RecordItem& item) {
     auto& p = model::points;
-    for (auto* column : {&p.kind, &p.x, &p.y}) visit(*column, j, item);
+    auto field = [&](auto& column, const char* name) { visit(column, Record::point, j, name, item); };
+    field(p.kind, "kind");
+    field(p.x, "x");
+    field(p.y, "y");
     if (model::get(p.kind, j) == 4.0f) {
-        visit(p.radius, j, item);
-        visit(p.jForce, j, item);
+        field(p.radius, "radius");
+        field(p.jForce, "jForce");
     }
 }
 

@@ -5,16 +5,35 @@
 
 namespace levelfile {
 
+enum class Record { header, box, point };
+
+// Where an item of a level file goes.
+struct Item {
+    Record record;
+    int number;         // the object number; 0 in the header
+    const char* field;  // named as the level model names it
+    bool kept;          // false when the object has no place for the field
+};
+
 // Called once per item of a record with the value the field holds; what it
 // gives back is stored into the field. Fields without a place for the object
 // read 0 and drop what is stored.
-using RecordItem = std::function<float(float)>;
+using RecordItem = std::function<float(const Item&, float)>;
 
+// boxCount, pointCount and extraHeader.
+void visitHeader(const RecordItem& item);
 // The kind is visited first, so the items after it follow the kind it has then.
 void visitBoxRecord(int i, const RecordItem& item);
 void visitPointRecord(int j, const RecordItem& item);
 
 // Raises tooManyObjects (9) when a count would take records beyond the tables.
 void checkCounts();
+
+// The whole level in file order, each item from next: the header, then as
+// many records as its counts call for.
+void readLevel(const RecordItem& next);
+
+// Puts box i in the order a save gives it.
+void putBoxInOrder(int i);
 
 }  // namespace levelfile

@@ -36,7 +36,9 @@ void moveToExtraPoint(std::array<float, N>& first, std::array<float, N>& second,
     put(second, i, static_cast<float>(moved));
 }
 
-void putInOrder(int i) {
+}  // namespace
+
+void putBoxInOrder(int i) {
     auto& b = model::boxes;
     const float kind = get(b.kind, i);
     if (kind != 6.0f) {
@@ -49,24 +51,20 @@ void putInOrder(int i) {
     }
 }
 
-}  // namespace
-
 std::string orderedLevelText() {
     checkCounts();
     std::string text;
-    const RecordItem write = [&text](float v) {
+    const RecordItem write = [&text](const Item&, float v) {
         text += platform::printForm(v);
         return v;
     };
     constexpr const char* lineEnd = "\r\n";
-    write(model::boxCount);
-    write(model::pointCount);
-    write(model::extraHeader);
+    visitHeader(write);
     text += lineEnd;
 
     const float boxes = model::boxCount;
     for (int i = 1; static_cast<float>(i) <= boxes; ++i) {
-        putInOrder(i);
+        putBoxInOrder(i);
         visitBoxRecord(i, write);
         text += lineEnd;
     }
@@ -78,6 +76,8 @@ std::string orderedLevelText() {
     return text;
 }
 
-void writeLevelFile() { platform::writeFileAtomically(levelFileName(), orderedLevelText()); }
+void writeLevel(const std::string& path) { platform::writeFileAtomically(path, orderedLevelText()); }
+
+void writeLevelFile() { writeLevel(levelFileName()); }
 
 }  // namespace levelfile

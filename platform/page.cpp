@@ -119,12 +119,14 @@ void fillBox(float x1, float y1, float x2, float y2, float c) {
     if (ci >= 0) fillRect(toPixel(x1), toPixel(y1), toPixel(x2), toPixel(y2), ci);
 }
 
+bool radiusDrawable(float r) { return r >= 0 && toPixel(r) < 32768; }
+
 void drawCircle(float x, float y, float r, float c, std::optional<float> aspect) {
     int ci = colourIndex(c);
     double radius = toPixel(r);
     // A radius that cannot be drawn draws nothing rather than ending the
     // program with the user's level unsaved.
-    if (ci < 0 || r < 0 || radius >= 32768) return;
+    if (ci < 0 || !radiusDrawable(r)) return;
     double a = radius, b = radius;
     if (aspect) {
         double asp = *aspect;

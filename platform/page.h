@@ -28,8 +28,9 @@ int getPixel(float x, float y);  // 0-15, or -1 off the page
 void drawLine(float x1, float y1, float x2, float y2, float c);
 void drawBox(float x1, float y1, float x2, float y2, float c);
 void fillBox(float x1, float y1, float x2, float y2, float c);
-// Without aspect a round circle. A radius that is negative or rounds to 32768
-// or more draws nothing.
+// False for a radius that is negative or rounds to 32768 or more.
+bool radiusDrawable(float r);
+// Without aspect a round circle. A radius that is not drawable draws nothing.
 void drawCircle(float x, float y, float r, float c, std::optional<float> aspect = std::nullopt);
 // Whole page to colour 0, text position to row 1, column 1.
 void clearScreen();

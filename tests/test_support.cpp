@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "app/headless/page_image.h"
+#include "app/shared/page_image.h"
 #include "platform/failure.h"
 
 namespace vt {
@@ -71,11 +71,11 @@ Run runHeadless(const Sandbox& box, const std::string& script, const std::string
     run.out = box.readFile("stdout.txt");
     run.err = box.readFile("stderr.txt");
     run.text = box.readFile("page.txt");
-    run.pixels = headless::readPagePng(box.dir + "/page.png");
+    run.pixels = shared::readPagePng(box.dir + "/page.png");
     return run;
 }
 
-std::vector<std::uint8_t> readShot(const std::string& path) { return headless::readPagePng(path); }
+std::vector<std::uint8_t> readShot(const std::string& path) { return shared::readPagePng(path); }
 
 int failureOf(const std::function<void()>& f) {
     try {

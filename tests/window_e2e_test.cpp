@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/headless/page_image.h"
+#include "app/shared/page_image.h"
 #include "platform/page.h"
 #include "tests/test_support.h"
 
@@ -231,8 +231,8 @@ std::vector<std::uint8_t> shownPage(const PrivateX& x, const std::string& window
     std::string base = (std::filesystem::current_path() / ("WindowE2E-" + name)).string();
     platform::Page wanted{};
     std::copy(expected.begin(), expected.end(), wanted.pixels.begin());
-    headless::writePagePng(base + "-EXPECTED.png", wanted);
-    headless::writePagePng(base + "-ACTUAL.png", actual);
+    shared::writePagePng(base + "-EXPECTED.png", wanted);
+    shared::writePagePng(base + "-ACTUAL.png", actual);
     return ::testing::AssertionFailure() << differing << " pixels differ from the headless page; see " << base
                                          << "-ACTUAL.png";
 }

@@ -5,14 +5,14 @@
 #include <fstream>
 #include <thread>
 
-#include "app/headless/page_image.h"
+#include "app/shared/page_image.h"
 #include "app/headless/page_text.h"
 #include "platform/page.h"
 #include "platform/stop_signals.h"
 
 namespace headless {
 
-bool writePageShot(const std::string& path) { return writePagePng(path, platform::page); }
+bool writePageShot(const std::string& path) { return shared::writePagePng(path, platform::page); }
 
 bool writePageText(const std::string& path) {
     std::ofstream out(path, std::ios::binary);

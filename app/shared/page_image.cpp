@@ -1,11 +1,11 @@
-#include "app/headless/page_image.h"
+#include "app/shared/page_image.h"
 
 #include <png.h>
 
 #include <cstdio>
 #include <memory>
 
-namespace headless {
+namespace shared {
 
 namespace {
 struct FileCloser {
@@ -14,7 +14,8 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 }  // namespace
 
-bool writePagePng(const std::string& path, const platform::Page& p) {
+bool writePagePng(const std::string& path, const platform::Page& p, int scale) {
+    if (scale < 1 || scale > maxScale) return false;
     File f{std::fopen(path.c_str(), "wb")};
     if (!f) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -23,12 +24,15 @@ bool writePagePng(const std::string& path, const platform::Page& p) {
         png_destroy_write_struct(&png, nullptr);
         return false;
     }
+    // Declared before setjmp so a longjmp out of libpng leaves it intact.
+    std::vector<png_byte> row(static_cast<std::size_t>(platform::pageWidth * scale));
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
     png_init_io(png, f.get());
-    png_set_IHDR(png, info, platform::pageWidth, platform::pageHeight, 8, PNG_COLOR_TYPE_PALETTE,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(platform::pageWidth * scale),
+                 static_cast<png_uint_32>(platform::pageHeight * scale), 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[16];
     for (int i = 0; i < 16; ++i) {
@@ -37,14 +41,17 @@ bool writePagePng(const std::string& path, const platform::Page& p) {
     }
     png_set_PLTE(png, info, colours, 16);
     png_write_info(png, info);
-    for (int y = 0; y < platform::pageHeight; ++y)
-        png_write_row(png, &p.pixels[static_cast<std::size_t>(y * platform::pageWidth)]);
+    for (int y = 0; y < platform::pageHeight; ++y) {
+        const std::uint8_t* source = &p.pixels[static_cast<std::size_t>(y * platform::pageWidth)];
+        for (std::size_t x = 0; x < row.size(); ++x) row[x] = source[x / static_cast<std::size_t>(scale)];
+        for (int copy = 0; copy < scale; ++copy) png_write_row(png, row.data());
+    }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return std::fflush(f.get()) == 0;
 }
 
-std::vector<std::uint8_t> readPagePng(const std::string& path) {
+IndexedImage readIndexedPng(const std::string& path) {
     File f{std::fopen(path.c_str(), "rb")};
     if (!f) return {};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -53,22 +60,31 @@ std::vector<std::uint8_t> readPagePng(const std::string& path) {
         png_destroy_read_struct(&png, nullptr, nullptr);
         return {};
     }
-    std::vector<std::uint8_t> pixels;
+    IndexedImage image;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         return {};
     }
     png_init_io(png, f.get());
     png_read_info(png, info);
-    if (png_get_image_width(png, info) != platform::pageWidth || png_get_image_height(png, info) != platform::pageHeight ||
-        png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != 8) {
+    if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != 8 ||
+        png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
         png_destroy_read_struct(&png, &info, nullptr);
         return {};
     }
-    pixels.resize(platform::pageWidth * platform::pageHeight);
-    for (int y = 0; y < platform::pageHeight; ++y) png_read_row(png, &pixels[static_cast<std::size_t>(y * platform::pageWidth)], nullptr);
+    image.width = static_cast<int>(png_get_image_width(png, info));
+    image.height = static_cast<int>(png_get_image_height(png, info));
+    image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+    for (int y = 0; y < image.height; ++y)
+        png_read_row(png, &image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width)], nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
-    return pixels;
+    return image;
 }
 
-}  // namespace headless
+std::vector<std::uint8_t> readPagePng(const std::string& path) {
+    IndexedImage image = readIndexedPng(path);
+    if (image.width != platform::pageWidth || image.height != platform::pageHeight) return {};
+    return image.pixels;
+}
+
+}  // namespace shared

@@ -1,0 +1,25 @@
+#pragma once
+// How items of a level file look to a person reading it, and numbers in
+// messages.
+#include <string>
+#include <string_view>
+
+namespace vexolevel {
+
+// The bytes of an item read together with its separator, as a text editor
+// shows them: without blanks, commas and carriage-return line ends.
+std::string visibleText(std::string_view read);
+
+// A sign, digits with at most one point, an optional exponent: the forms a
+// reader of the file takes for a number.
+bool plainNumber(std::string_view text);
+
+bool hasDigit(std::string_view text);
+
+// The text quoted, control bytes escaped.
+std::string quoted(std::string_view text);
+
+// The shortest text that reads back as v.
+std::string valueText(float v);
+
+}  // namespace vexolevel

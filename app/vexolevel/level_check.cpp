@@ -1,0 +1,251 @@
+#include "app/vexolevel/level_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <utility>
+
+#include "app/vexolevel/error_text.h"
+#include "app/vexolevel/item_text.h"
+#include "app/vexolevel/object_tables.h"
+#include "levelfile/level_records.h"
+#include "model/model.h"
+#include "platform/failure.h"
+#include "platform/number_text.h"
+#include "platform/page.h"
+#include "render/shapes.h"
+
+namespace vexolevel {
+
+namespace {
+
+using levelfile::Item;
+using levelfile::Record;
+
+// One item as the reader took it: its bytes run from start (separator of the
+// previous item already consumed) to end (its own separator consumed).
+struct ReadItem {
+    Item item;
+    std::size_t start, end;
+    float value;
+};
+
+struct Findings {
+    const std::string& bytes;
+    std::vector<ReadItem> items;
+    std::vector<Problem> problems;
+};
+
+void report(Findings& f, std::size_t offset, const std::string& message) { f.problems.push_back({offset, message}); }
+
+std::string placeOf(const Item& item) {
+    switch (item.record) {
+    case Record::header: return item.field;
+    case Record::box: return "box " + std::to_string(item.number) + " " + item.field;
+    case Record::point: return "point " + std::to_string(item.number) + " " + item.field;
+    }
+    return item.field;
+}
+
+// Where an item's own text begins: after the blanks the reader skips.
+std::size_t textStart(const Findings& f, std::size_t from, std::size_t to) {
+    while (from < to && f.bytes[from] == ' ') ++from;
+    return from;
+}
+
+void checkText(Findings& f, const ReadItem& r, std::size_t at, const std::string& place) {
+    const std::string text = visibleText(std::string_view(f.bytes).substr(r.start, r.end - r.start));
+    if (text.empty()) {
+        report(f, at, place + ": an empty item reads as 0");
+    } else if (text.find_first_not_of('\n') == std::string::npos) {
+        report(f, at, place + ": a line end without a carriage return after a blank reads as an extra 0");
+    } else if (!hasDigit(text)) {
+        report(f, at, place + ": text " + quoted(text) + " is no number and reads as 0");
+    } else if (!plainNumber(text)) {
+        report(f, at, place + ": " + quoted(text) + " reads as " + valueText(r.value));
+    }
+}
+
+// The value a save writes for v reads back as.
+float afterSave(float v) { return platform::storeSingle(platform::parseNumber(platform::formatNumber(v))); }
+
+void checkValue(Findings& f, const ReadItem& r, std::size_t at, const std::string& place) {
+    const float v = r.value;
+    const std::string saved = platform::formatNumber(v);
+    const float back = afterSave(v);
+    if (back != v)
+        report(f, at, place + ": " + valueText(v) + " is saved as " + saved.substr(saved[0] == ' ') +
+                          " and reads back as " + valueText(back));
+    const std::string_view field = r.item.field;
+    if (field == "kind" && r.item.record != Record::header) {
+        const auto table = r.item.record == Record::box ? render::Table::boxes : render::Table::points;
+        if (!render::lookOf(table, v)) report(f, at, place + ": " + valueText(v) + " is drawn by nothing");
+    }
+    if (field == "radius" && !platform::radiusDrawable(v))
+        report(f, at, place + ": " + valueText(v) + (v < 0 ? " is negative" : " is 32768 or more") +
+                          ": the point cannot be drawn and is not shown");
+}
+
+float take(Findings& f, const ReadItem& r) {
+    f.items.push_back(r);
+    const std::size_t at = textStart(f, r.start, r.end);
+    const std::string place = placeOf(r.item);
+    checkText(f, r, at, place);
+    if (r.item.kept) {
+        checkValue(f, r, at, place);
+    } else if (r.value != 0) {
+        // The editor reads and writes 0 for a field without a place, so only other values are lost.
+        const bool box = r.item.record == Record::box;
+        report(f, at, place + ": " + valueText(r.value) + " is dropped: only " + (box ? "boxes" : "points") + " 1 to " +
+                          std::to_string(model::maxTagged) + " carry a " + r.item.field);
+    }
+    return r.value;
+}
+
+const ReadItem* find(const Findings& f, Record record, int number, std::string_view field) {
+    for (const ReadItem& r : f.items)
+        if (r.item.record == record && r.item.number == number && field == r.item.field) return &r;
+    return nullptr;
+}
+
+// Where and why the reader stopped; the item it was reading began at start
+// and, for a value too large, ends at at.
+void failed(Findings& f, int number, const Item& item, std::size_t start, std::size_t at) {
+    const std::string place = placeOf(item);
+    const std::string tail = " (error " + std::to_string(number) + ")";
+    if (number == platform::err::inputPastEnd) {
+        report(f, f.bytes.size(), "file ends early: " + place + " is missing" + tail);
+    } else if (number == platform::err::overflow) {
+        const std::string text = visibleText(std::string_view(f.bytes).substr(start, at - start));
+        report(f, textStart(f, start, at), place + ": " + quoted(text) + " is too large for single precision" + tail);
+    } else if (number == platform::err::tooManyObjects) {
+        for (const auto& [count, most] :
+             {std::pair{"boxCount", model::maxBoxes}, std::pair{"pointCount", model::maxPoints}}) {
+            const ReadItem* r = find(f, Record::header, 0, count);
+            if (r && std::floor(r->value) > most)
+                report(f, textStart(f, r->start, r->end),
+                       std::string(count) + ": " + valueText(r->value) + " is above " + std::to_string(most) +
+                           ", the most a level holds" + tail);
+        }
+    } else {
+        report(f, textStart(f, start, at), place + ": " + errorText(number));
+    }
+}
+
+// Boxes whose corners a save puts in another order, told by the save's own ordering.
+void checkOrder(Findings& f) {
+    using Values = std::vector<std::pair<const char*, float>>;
+    const auto recordTo = [](Values& to) {
+        return [&to](const Item& item, float held) {
+            to.emplace_back(item.field, held);
+            return held;
+        };
+    };
+    const float boxes = model::boxCount;
+    for (int i = 1; i <= model::maxBoxes && static_cast<float>(i) <= boxes; ++i) {
+        Values before, after;
+        levelfile::visitBoxRecord(i, recordTo(before));
+        levelfile::putBoxInOrder(i);
+        levelfile::visitBoxRecord(i, recordTo(after));
+        std::string changes;
+        for (std::size_t k = 0; k < before.size(); ++k) {
+            if (before[k].second == after[k].second) continue;
+            changes += std::string(changes.empty() ? "" : ", ") + before[k].first + " " + valueText(before[k].second) +
+                       " becomes " + valueText(after[k].second);
+        }
+        const ReadItem* kind = find(f, Record::box, i, "kind");
+        if (!changes.empty() && kind)
+            report(f, textStart(f, kind->start, kind->end),
+                   "box " + std::to_string(i) + ": a save reorders its corners: " + changes);
+    }
+}
+
+// How many items the record of object i takes with the kind it holds.
+int recordItems(void (*visit)(int, const levelfile::RecordItem&), int i) {
+    int n = 0;
+    visit(i, [&n](const Item&, float held) {
+        ++n;
+        return held;
+    });
+    return n;
+}
+
+// A kind that a save writes as a kind with another number of items: the saved
+// file then reads differently from that record on.
+void checkSavedKinds(Findings& f) {
+    for (const ObjectTable& t : objectTables()) {
+        for (int i = 1; i <= t.most && static_cast<float>(i) <= t.count; ++i) {
+            const float kind = model::get(t.kinds, i);
+            const float saved = afterSave(kind);
+            if (saved == kind) continue;
+            const int now = recordItems(t.visit, i);
+            model::put(t.kinds, i, saved);
+            const int then = recordItems(t.visit, i);
+            model::put(t.kinds, i, kind);
+            const ReadItem* r = find(f, t.record, i, "kind");
+            if (now != then && r)
+                report(f, textStart(f, r->start, r->end),
+                       placeOf(r->item) + ": a save writes " + valueText(kind) + " as " + valueText(saved) +
+                           ", whose record has " + std::to_string(then) + " items, not " + std::to_string(now) +
+                           ": the saved file reads differently from here on");
+        }
+    }
+}
+
+void checkTrailing(Findings& f, std::size_t from) {
+    const std::size_t at = f.bytes.find_first_not_of(" \r\n\t", from);
+    if (at == std::string::npos) return;
+    constexpr std::size_t shown = 20;
+    std::string_view rest = std::string_view(f.bytes).substr(at);
+    rest = rest.substr(0, rest.find_first_of("\r\n"));
+    report(f, at,
+           "trailing data after the last record: " + quoted(rest.substr(0, shown)) + (rest.size() > shown ? "..." : ""));
+}
+
+void checkLineEnds(Findings& f) {
+    std::size_t first = 0, count = 0;
+    for (std::size_t i = 0; i < f.bytes.size(); ++i) {
+        if (f.bytes[i] != '\n' || (i > 0 && f.bytes[i - 1] == '\r')) continue;
+        if (count++ == 0) first = i;
+    }
+    if (count > 0)
+        report(f, first,
+               "line end without a carriage return (" + std::to_string(count) +
+                   " in the file): the editor and the game read an extra 0 after a trailing blank");
+}
+
+}  // namespace
+
+std::vector<Problem> checkLevel(platform::InputFile& file) {
+    model::resetModel();
+    Findings f{file.bytes, {}, {}};
+    Item current{Record::header, 0, "boxCount", true};
+    std::size_t start = file.pos;
+    try {
+        levelfile::readLevel([&](const Item& item, float) {
+            current = item;
+            start = file.pos;
+            const float v = platform::readFileNumber(file);
+            return take(f, {item, start, file.pos, v});
+        });
+        checkSavedKinds(f);
+        checkOrder(f);
+        checkTrailing(f, file.pos);
+    } catch (const platform::Failure& e) {
+        failed(f, e.number, current, start, file.pos);
+    }
+    checkLineEnds(f);
+    std::stable_sort(f.problems.begin(), f.problems.end(),
+                     [](const Problem& a, const Problem& b) { return a.offset < b.offset; });
+    return f.problems;
+}
+
+Position positionOf(const std::string& bytes, std::size_t offset) {
+    const std::string_view before = std::string_view(bytes).substr(0, offset);
+    const std::size_t line = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
+    const std::size_t lineStart = before.rfind('\n');
+    const std::size_t column = lineStart == std::string_view::npos ? offset + 1 : offset - lineStart;
+    return {line, column};
+}
+
+}  // namespace vexolevel

@@ -1,0 +1,40 @@
+#include "app/vexolevel/level_input.h"
+
+#include <iostream>
+
+#include "app/vexolevel/error_text.h"
+#include "app/vexolevel/verbs.h"
+#include "levelfile/level_file.h"
+#include "model/model.h"
+#include "platform/failure.h"
+
+namespace vexolevel {
+
+void say(const std::string& text) { std::cerr << "vexolevel: " << text << '\n'; }
+
+std::optional<platform::InputFile> openLevelFile(const std::string& path) {
+    // Checks point at places in the whole file, so it is held in memory; a
+    // level is tens of kilobytes, and far larger files are refused.
+    constexpr std::size_t largestChecked = 64u << 20;
+    try {
+        return platform::inMemory(platform::readSmallFile(path, largestChecked));
+    } catch (const platform::Failure& f) {
+        say(path + ": cannot be read: " + errorText(f.number));
+        return std::nullopt;
+    }
+}
+
+int loadLevel(const std::string& path) {
+    std::optional<platform::InputFile> f = openLevelFile(path);
+    if (!f) return status::usage;
+    model::resetModel();
+    try {
+        levelfile::readLevel(*f);
+    } catch (const platform::Failure& e) {
+        say(path + ": the editor cannot open this level: " + errorText(e.number) + "; vexolevel check tells where");
+        return status::problem;
+    }
+    return status::ok;
+}
+
+}  // namespace vexolevel

@@ -1,0 +1,67 @@
+// vexolevel: render, check and convert Vexo level files without a display.
+#include <array>
+#include <exception>
+#include <iostream>
+#include <string_view>
+
+#include "app/vexolevel/level_input.h"
+#include "app/vexolevel/verbs.h"
+
+namespace vexolevel {
+
+namespace {
+
+constexpr std::array<const Verb*, 4> verbs{&renderVerb, &checkVerb, &jsonVerb, &datVerb};
+
+constexpr const char* overview =
+    "usage: vexolevel VERB ARGUMENTS...\n"
+    "  vexolevel render LEVEL.dat OUT.png [--scale N]   draw the level as a PNG\n"
+    "  vexolevel check LEVEL.dat...                     report every problem the editor or the game meets\n"
+    "  vexolevel json LEVEL.dat                         print the level as JSON\n"
+    "  vexolevel dat LEVEL.json OUT.dat                 write a level file from JSON\n"
+    "vexolevel VERB --help tells more of each; --version the version.\n";
+
+}  // namespace
+
+int usageError(const Verb& verb) {
+    std::cerr << verb.help;
+    return status::usage;
+}
+
+}  // namespace vexolevel
+
+int main(int argc, char** argv) {
+    using namespace vexolevel;
+    const Args args(argv + 1, argv + argc);
+    if (args.empty()) {
+        std::cerr << overview;
+        return status::usage;
+    }
+    if (args[0] == "--help") {
+        std::cout << overview;
+        return status::ok;
+    }
+    if (args[0] == "--version") {
+        std::cout << "vexolevel " VEXO_VERSION "\n";
+        return status::ok;
+    }
+    for (const Verb* verb : verbs) {
+        if (args[0] != verb->name) continue;
+        const Args rest(args.begin() + 1, args.end());
+        for (const std::string& a : rest) {
+            if (a == "--help") {
+                std::cout << verb->help;
+                return status::ok;
+            }
+        }
+        try {
+            return verb->run(rest);
+        } catch (const std::exception& e) {
+            say(std::string("unexpected failure: ") + e.what());
+            return status::problem;
+        }
+    }
+    say("unknown verb " + args[0]);
+    std::cerr << overview;
+    return status::usage;
+}
