@@ -15,6 +15,12 @@
 namespace {
 
 constexpr const char* usage = "usage: vexoedit-headless [--recover] [--shot FILE.png] [--text FILE.txt] SCRIPT\n";
+constexpr const char* keyNames =
+    "\n"
+    "Named keys of SCRIPT: Up Down Left Right PgUp PgDn Home End Insert Delete\n"
+    "Enter Esc Backspace F1-F10, and Undo and Redo (Ctrl+Z and Ctrl+Y in the\n"
+    "window): Undo takes back the last change to the level or the page, Redo\n"
+    "does it again.\n";
 
 int run(int argc, char** argv) {
     std::string shot, text, scriptPath;
@@ -26,7 +32,7 @@ int run(int argc, char** argv) {
         } else if ((a == "--shot" || a == "--text") && i + 1 < argc) {
             (a == "--shot" ? shot : text) = argv[++i];
         } else if (a == "--help") {
-            std::cout << usage;
+            std::cout << usage << keyNames;
             return 0;
         } else if (scriptPath.empty() && (a.empty() || a[0] != '-' || a == "-")) {
             scriptPath = a;

@@ -7,6 +7,7 @@
 #include "core/main_keys.h"
 #include "model/model.h"
 #include "core/point_tools.h"
+#include "core/undo_history.h"
 #include "platform/keyboard.h"
 #include "platform/page.h"
 #include "platform/text_grid.h"
@@ -21,16 +22,18 @@ namespace {
 
 using Action = PassEnd (*)(const std::string& key);
 
-PassEnd moveLeft(const std::string&) { moveDX = -cursorStep; moveDY = 0; return PassEnd::endOfPass; }
-PassEnd moveRight(const std::string&) { moveDX = cursorStep; moveDY = 0; return PassEnd::endOfPass; }
-PassEnd moveDown(const std::string&) { moveDX = 0; moveDY = cursorStep; return PassEnd::endOfPass; }
-PassEnd moveUp(const std::string&) { moveDX = 0; moveDY = -cursorStep; return PassEnd::endOfPass; }
+PassEnd moveLeft(const std::string&) { moveDX = -cursorStep; moveDY = 0; return PassEnd::cursorOnly; }
+PassEnd moveRight(const std::string&) { moveDX = cursorStep; moveDY = 0; return PassEnd::cursorOnly; }
+PassEnd moveDown(const std::string&) { moveDX = 0; moveDY = cursorStep; return PassEnd::cursorOnly; }
+PassEnd moveUp(const std::string&) { moveDX = 0; moveDY = -cursorStep; return PassEnd::cursorOnly; }
 PassEnd redraw(const std::string&) { render::drawLevel(); return PassEnd::endOfPass; }
 PassEnd fill(const std::string&) { toggleFillMode(); return PassEnd::endOfPass; }
 PassEnd boxTool(const std::string& key) { pressBoxTool(key); return PassEnd::endOfPass; }
 PassEnd pointTool(const std::string& key) { placePoint(key); return PassEnd::endOfPass; }
 PassEnd properties(const std::string&) { propedit::editProperties(); return PassEnd::endOfPass; }
 PassEnd quit(const std::string&) { return PassEnd::endProgram; }
+PassEnd undo(const std::string&) { undoStep(); return PassEnd::restored; }
+PassEnd redo(const std::string&) { redoStep(); return PassEnd::restored; }
 
 struct Binding {
     std::string key;
@@ -38,7 +41,7 @@ struct Binding {
 };
 
 // Compared in this order, exactly; the first equal key acts.
-const std::array<Binding, 22> dispatch{{
+const std::array<Binding, 24> dispatch{{
     {platform::key::left, moveLeft},
     {platform::key::right, moveRight},
     {platform::key::down, moveDown},
@@ -61,6 +64,8 @@ const std::array<Binding, 22> dispatch{{
     {"o", openLevelKey},
     {"s", saveLevel},
     {platform::key::escape, quit},
+    {platform::key::undo, undo},
+    {platform::key::redo, redo},
 }};
 
 void showStatus() {
@@ -86,19 +91,31 @@ void endOfPass(const std::string& key) {
 
 void mainLoop() {
     bool fresh = true;  // the first pass after editing starts runs with no key
+    bool cursorOnly = false;  // the last pass was a key that changed only cursor and colour
     for (;;) {
-        std::string key = fresh ? std::string{} : platform::readKey();
+        std::string key;
+        if (!fresh) {
+            if (cursorOnly) {
+                noteCursorWait();
+            } else {
+                noteWait();
+            }
+            key = platform::readKey();
+        }
+        const bool keyed = !fresh;
         fresh = false;
         moveDX = 0;
         moveDY = 0;
-        PassEnd end = PassEnd::endOfPass;
+        PassEnd end = PassEnd::cursorOnly;  // a key without action
         for (const Binding& b : dispatch) {
             if (b.key == key) {
                 end = b.action(key);
                 break;
             }
         }
+        cursorOnly = keyed && end == PassEnd::cursorOnly;
         if (end == PassEnd::endProgram) return;
+        if (end == PassEnd::restored) continue;
         if (end == PassEnd::leavePass) {
             fresh = true;
             continue;

@@ -10,13 +10,13 @@ using namespace model;
 PassEnd nextColour(const std::string&) {
     drawColor = drawColor + 1;
     if (drawColor == 16) drawColor = 0;
-    return PassEnd::endOfPass;
+    return PassEnd::cursorOnly;
 }
 
 PassEnd prevColour(const std::string&) {
     drawColor = drawColor + -1;
     if (drawColor == -1) drawColor = 15;
-    return PassEnd::endOfPass;
+    return PassEnd::cursorOnly;
 }
 
 PassEnd plotPixel(const std::string&) {

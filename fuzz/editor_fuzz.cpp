@@ -1,5 +1,5 @@
 // The whole editor on any key sequence: main loop, tools, property editor,
-// "n", "#", "o" and "s" into a scratch directory. After every key the
+// "n", "#", "o" and "s" into a scratch directory, Undo and Redo. After every key the
 // counts, the property editor's selection and field, and every level just
 // saved or loaded are checked.
 #include <sys/stat.h>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/startup.h"
+#include "core/undo_history.h"
 #include "fuzz/fuzz_target.h"
 #include "levelfile/level_file.h"
 #include "levelfile/level_records.h"
@@ -27,10 +28,11 @@ namespace key = platform::key;
 
 // Every key either loop acts on, some answer characters and one key that
 // nothing acts on. Escape ends the run in the main loop, so it appears once.
-const std::array<std::string, 38> keys{
+// New keys go at the end, so that kept inputs keep their meaning.
+const std::array<std::string, 42> keys{
     key::up, key::down, key::left, key::right, "#", "n", "R", "r", "l", "p", "d", "c", "0", key::sharpS,
     "j", "+", "-", "e", key::enter, "o", "s", key::escape, key::pgUp, key::pgDn, key::del, key::backspace,
-    "1", "2", "3", "4", "5", "6", "7", "8", "9", "x", key::home, " ",
+    "1", "2", "3", "4", "5", "6", "7", "8", "9", "x", key::home, " ", key::undo, key::redo, key::undo, key::redo,
 };
 
 // A level with every kind of object, loaded at start as level 999.
@@ -154,6 +156,7 @@ int editor(const std::uint8_t* data, std::size_t size) {
     std::fclose(level);
 
     model::resetModel();
+    core::clearHistory();
     FuzzKeyboard keyboard(data, size);
     platform::useKeyboard(keyboard);
     // The error handler's lines would only bury libFuzzer's.

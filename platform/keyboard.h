@@ -12,6 +12,8 @@ inline const std::string pgUp{'\0', 'I'}, pgDn{'\0', 'Q'}, del{'\0', 'S'};
 inline const std::string home{'\0', 'G'}, end{'\0', 'O'}, insert{'\0', 'R'};
 inline const std::string enter{"\r"}, backspace{"\b"}, escape{"\x1b"};
 inline const std::string sharpS{"\xe1"};  // the sharp s, code page 437 code 225
+// What Ctrl+Z and Ctrl+Y type: no character a question takes as an answer.
+inline const std::string undo{"\x1a"}, redo{"\x19"};
 // F1-F10: scan codes 59-68.
 inline std::string function(int n) { return std::string{'\0', static_cast<char>(58 + n)}; }
 }  // namespace key

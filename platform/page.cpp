@@ -70,10 +70,14 @@ void setPixel(float x, float y, float c) {
     if (ci >= 0 && onPage(px, py)) plot(static_cast<int>(px), static_cast<int>(py), ci);
 }
 
-int getPixel(float x, float y) {
+int pixelIndex(float x, float y) {
     double px = toPixel(x), py = toPixel(y);
-    if (!onPage(px, py)) return -1;
-    return page.pixels[static_cast<std::size_t>(static_cast<int>(py) * pageWidth + static_cast<int>(px))];
+    return onPage(px, py) ? static_cast<int>(py) * pageWidth + static_cast<int>(px) : -1;
+}
+
+int getPixel(float x, float y) {
+    int i = pixelIndex(x, y);
+    return i < 0 ? -1 : page.pixels[static_cast<std::size_t>(i)];
 }
 
 void drawLine(float x1, float y1, float x2, float y2, float c) {

@@ -25,6 +25,8 @@ extern const std::array<std::uint32_t, 16> palette;
 // the page is clipped; a colour above 15 draws as 15.
 void setPixel(float x, float y, float c);
 int getPixel(float x, float y);  // 0-15, or -1 off the page
+// Where the pixel at (x, y) is in page.pixels, rounded as getPixel does; -1 off the page.
+int pixelIndex(float x, float y);
 void drawLine(float x1, float y1, float x2, float y2, float c);
 void drawBox(float x1, float y1, float x2, float y2, float c);
 void fillBox(float x1, float y1, float x2, float y2, float c);

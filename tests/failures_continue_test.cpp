@@ -61,7 +61,7 @@ struct Case {
     int number;
     int row;           // where the message starts
     std::function<bool(vt::Sandbox&)> setUp = [](vt::Sandbox&) { return true; };
-    std::string prefix;  // runs the editor as another user
+    std::string prefix = "";  // runs the editor as another user
 };
 
 TEST(FailuresContinue, EachFailureSaysItsErrorAndTheLevelStaysAsItWas) {
@@ -109,7 +109,9 @@ TEST(FailuresContinue, EachFailureSaysItsErrorAndTheLevelStaysAsItWas) {
         }
         EXPECT_EQ(box.readLevel("1"), expected) << c.what;
         EXPECT_EQ(run.at(1, 68, 8), "L 1 I 1 ") << c.what;
-        if (c.number == 70) EXPECT_EQ(box.readLevel("4"), "kept");
+        if (c.number == 70) {
+            EXPECT_EQ(box.readLevel("4"), "kept");
+        }
     }
 }
 

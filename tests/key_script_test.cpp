@@ -31,10 +31,10 @@ void checkScript(const std::string& script) {
 
 TEST(KeyScript, TokensBecomeKeys) {
     namespace key = platform::key;
-    EXPECT_EQ(keysOf("Up Down\tLeft\nRight PgUp PgDn Delete Enter Esc Backspace Home End Insert F1 F10"),
+    EXPECT_EQ(keysOf("Up Down\tLeft\nRight PgUp PgDn Delete Enter Esc Backspace Home End Insert F1 F10 Undo Redo"),
               (std::vector<std::string>{key::up, key::down, key::left, key::right, key::pgUp, key::pgDn, key::del,
                                         key::enter, key::escape, key::backspace, key::home, key::end, key::insert,
-                                        std::string{'\0', ';'}, std::string{'\0', 'D'}}));
+                                        std::string{'\0', ';'}, std::string{'\0', 'D'}, "\x1a", "\x19"}));
     EXPECT_EQ(keysOf("\"ab\" \"\\\"\\\\\""), (std::vector<std::string>{"a", "b", "\"", "\\"}));
     EXPECT_EQ(keysOf("\"ß\" \"äÖ\""), (std::vector<std::string>{"\xe1", "\x84", "\x99"}));
     EXPECT_EQ(keysOf("Right*3 \"xy\"*2 Up*0"), (std::vector<std::string>{key::right, key::right, key::right, "x", "y", "x", "y"}));

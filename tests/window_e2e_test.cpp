@@ -83,8 +83,9 @@ struct PrivateX {
             close(fds[0]);
             std::freopen("/dev/null", "w", stderr);
             std::string fd = std::to_string(fds[1]);
+            // -noreset: a keyboard layout set before the editor connects stays.
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+                   "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -244,6 +245,16 @@ bool appears(const vt::Sandbox& box, const std::string& relative) {
     return false;
 }
 
+::testing::AssertionResult titleBecomes(const PrivateX& x, const std::string& window, const std::string& expected) {
+    std::string title;
+    for (auto until = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(50ms)) {
+        title = capture(x.run("xdotool getwindowname " + window));
+        if (title == expected + "\n") return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "the title is " << title;
+}
+
 // One step of a session: a key as xdotool names it and as a key script does.
 struct Step {
     const char* xkey;
@@ -310,6 +321,42 @@ TEST_F(WindowE2E, TypedSessionSavesAndShowsWhatTheHeadlessRunnerDoes) {
     EXPECT_EQ(box.readLevel("42"), expected);
     EXPECT_EQ(reference.readLevel("42"), expected);
     EXPECT_EQ(box.readFile("stderr.txt"), "");
+}
+
+// On a German keyboard Z and Y swap places: undo and redo follow the labels.
+TEST_F(WindowE2E, CtrlZUndoesAndCtrlYOrCtrlShiftZRedoByTheKeysLabels) {
+    ASSERT_TRUE(onPath("setxkbmap")) << "setxkbmap is needed to give the display a German layout";
+    ASSERT_EQ(std::system(x->run("setxkbmap de").c_str()), 0);
+    const std::vector<Step> placing{{"Left", "Left", 3}, {"p", "\"p\"", 1}, {"Down", "Down", 4},
+                                    {"p", "\"p\"", 1}, {"Right", "Right", 2}, {"c", "\"c\"", 1}};
+    vt::Sandbox reference;
+    vt::Run undone = vt::runHeadless(reference, scriptKeys(placing) + "Undo");
+    vt::Run redone = vt::runHeadless(reference, scriptKeys(placing) + "Undo Redo");
+    ASSERT_FALSE(undone.pixels == redone.pixels);
+
+    vt::Sandbox box;
+    Child editor;
+    launch(editor, *x, box);
+    std::string window = focusedWindow(*x);
+    ASSERT_FALSE(window.empty()) << "no vexoedit window appeared; its stderr: " << box.readFile("stderr.txt");
+    ASSERT_TRUE(type(*x, xdotoolKeys(placing) + " ctrl+z"));
+    EXPECT_TRUE(showsPage(*x, window, undone.pixels, "ctrl-z"));
+    ASSERT_TRUE(type(*x, "ctrl+y"));
+    EXPECT_TRUE(showsPage(*x, window, redone.pixels, "ctrl-y"));
+    ASSERT_TRUE(type(*x, "ctrl+z"));
+    EXPECT_TRUE(showsPage(*x, window, undone.pixels, "ctrl-z-again"));
+    ASSERT_TRUE(type(*x, "ctrl+shift+z"));
+    EXPECT_TRUE(showsPage(*x, window, redone.pixels, "ctrl-shift-z"));
+    // The modified mark follows: saved, changed, and undone back to what was saved.
+    ASSERT_TRUE(type(*x, "s 4 2 Return"));
+    ASSERT_TRUE(appears(box, "levels/level42.dat"));
+    EXPECT_TRUE(titleBecomes(*x, window, "vexoedit - level 42"));
+    ASSERT_TRUE(type(*x, "j"));
+    EXPECT_TRUE(titleBecomes(*x, window, "vexoedit - level 42 *"));
+    ASSERT_TRUE(type(*x, "ctrl+z"));
+    EXPECT_TRUE(titleBecomes(*x, window, "vexoedit - level 42"));
+    ASSERT_TRUE(type(*x, "Escape"));
+    EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
 }
 
 TEST_F(WindowE2E, ClosingTheWindowWhileTheLevelNumberIsAskedEndsWithoutSaving) {

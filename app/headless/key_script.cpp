@@ -13,13 +13,14 @@ namespace {
 
 namespace key = platform::key;
 
-const std::array<std::pair<const char*, std::string>, 23> namedKeys{{
+const std::array<std::pair<const char*, std::string>, 25> namedKeys{{
     {"Up", key::up}, {"Down", key::down}, {"Left", key::left}, {"Right", key::right},
     {"PgUp", key::pgUp}, {"PgDn", key::pgDn}, {"Delete", key::del}, {"Enter", key::enter},
     {"Esc", key::escape}, {"Backspace", key::backspace}, {"Home", key::home}, {"End", key::end},
     {"Insert", key::insert}, {"F1", key::function(1)}, {"F2", key::function(2)}, {"F3", key::function(3)},
     {"F4", key::function(4)}, {"F5", key::function(5)}, {"F6", key::function(6)}, {"F7", key::function(7)},
     {"F8", key::function(8)}, {"F9", key::function(9)}, {"F10", key::function(10)},
+    {"Undo", key::undo}, {"Redo", key::redo},
 }};
 
 constexpr long maxRepeat = 1000000;

@@ -40,6 +40,20 @@ constexpr std::array<Plain, 5> plainKeys{{
     {SDLK_RETURN, '\r'}, {SDLK_KP_ENTER, '\r'}, {SDLK_BACKSPACE, '\b'}, {SDLK_ESCAPE, '\x1b'}, {SDLK_F12, '\xe1'},
 }};
 
+// Undo and redo go by the key's label in the layout (its keycode, not its
+// place), so Z and Y are where the keyboard says they are.
+struct Chord {
+    SDL_Keycode sym;
+    bool shift;
+    const std::string* key;
+};
+
+const std::array<Chord, 3> ctrlChords{{
+    {SDLK_z, false, &platform::key::undo},
+    {SDLK_z, true, &platform::key::redo},
+    {SDLK_y, false, &platform::key::redo},
+}};
+
 bool isEnter(const SDL_Keysym& k) { return k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER; }
 
 }  // namespace
@@ -51,6 +65,10 @@ std::optional<std::string> keyOfPress(const SDL_Keysym& k) {
         for (const auto& e : keypadKeys)
             if (k.scancode == e.code) return std::string{'\0', e.scan};
     if (k.sym >= SDLK_F1 && k.sym <= SDLK_F10) return platform::key::function(static_cast<int>(k.sym - SDLK_F1) + 1);
+    // AltGr arrives as Ctrl+Alt on some systems: that is typing, not a chord.
+    if ((k.mod & KMOD_CTRL) != 0 && (k.mod & (KMOD_ALT | KMOD_GUI)) == 0)
+        for (const auto& c : ctrlChords)
+            if (k.sym == c.sym && ((k.mod & KMOD_SHIFT) != 0) == c.shift) return *c.key;
     for (const auto& p : plainKeys)
         if (k.sym == p.sym) return std::string(1, p.code);
     return std::nullopt;
