@@ -1,7 +1,8 @@
 // A long session through the headless runner: 1,000,000 random keys of a
 // designer's mix (cursor, placements, property edits, saves and loads)
 // against 10,000 keys of the same mix. Peak memory must not grow with the
-// length of the session (goal: within 10 %).
+// length of the session (goal: within 10 %). A run of 100,000 keys beside
+// them shows what bounded stores (the undo history) take once they are full.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -89,19 +90,24 @@ void BM_SoakPeakMemory(benchmark::State& state) {
     const fs::path dir = fs::temp_directory_path() / ("vexo-soak-" + std::to_string(::getpid()));
     fs::create_directories(dir / "levels");
     std::ofstream(dir / "config.dat") << '"' << (dir / "levels").string() << "/\"\r\n";
-    Measured shortRun, longRun;
+    Measured shortRun, middleRun, longRun;
     double longSeconds = 0;
     for (auto _ : state) {
         shortRun = runSession(dir, 10000);
+        middleRun = runSession(dir, 100000);
         const auto start = std::chrono::steady_clock::now();
         longRun = runSession(dir, 1000000);
         longSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     fs::remove_all(dir);
-    if (!shortRun.completed || !longRun.completed) state.SkipWithError("a session did not get through its keys");
-    state.counters["peak_10k_keys_MB"] = static_cast<double>(shortRun.peakKilobytes) / 1024;
-    state.counters["peak_1M_keys_MB"] = static_cast<double>(longRun.peakKilobytes) / 1024;
-    state.counters["growth_pct"] = 100.0 * (static_cast<double>(longRun.peakKilobytes) / static_cast<double>(shortRun.peakKilobytes) - 1);
+    if (!shortRun.completed || !middleRun.completed || !longRun.completed)
+        state.SkipWithError("a session did not get through its keys");
+    const auto megabytes = [](const Measured& m) { return static_cast<double>(m.peakKilobytes) / 1024; };
+    state.counters["peak_10k_keys_MB"] = megabytes(shortRun);
+    state.counters["peak_100k_keys_MB"] = megabytes(middleRun);
+    state.counters["peak_1M_keys_MB"] = megabytes(longRun);
+    state.counters["growth_pct"] = 100.0 * (megabytes(longRun) / megabytes(shortRun) - 1);
+    state.counters["growth_after_100k_pct"] = 100.0 * (megabytes(longRun) / megabytes(middleRun) - 1);
     state.counters["goal_pct"] = 10;
     state.counters["us_per_key_1M"] = longSeconds * 1e6 / 1e6;
 }
