@@ -7,6 +7,7 @@
 #include <array>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <string>
 
 #include "core/startup.h"
@@ -115,11 +116,13 @@ public:
         checkState();
         const std::string name = levelfile::levelFileName();
         const FileStamp now = stampOf(name);
-        // A level just saved or loaded reads back as the tables hold it.
-        if (now.inode != 0 && !(name == lastName_ && now == lastStamp_)) {
+        // A level file new since its name was last current has just been
+        // saved or loaded, and reads back as the tables hold it. Undo may
+        // bring back an earlier name; its file is then as it was seen.
+        auto seen = stamps_.find(name);
+        if (now.inode != 0 && (seen == stamps_.end() || !(seen->second == now))) {
             checkSavedLevel();
-            lastName_ = name;
-            lastStamp_ = now;
+            stamps_[name] = now;
         }
         if (next_ >= size_) throw platform::InputEnded{};
         return keys[data_[next_++] % keys.size()];
@@ -129,8 +132,7 @@ private:
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t next_ = 0;
-    std::string lastName_;
-    FileStamp lastStamp_;
+    std::map<std::string, FileStamp> stamps_;
 };
 
 }  // namespace
