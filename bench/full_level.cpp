@@ -1,5 +1,7 @@
 #include "bench/full_level.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #include "levelfile/level_file.h"
@@ -7,8 +9,9 @@
 
 const std::string& benchDir() {
     static const std::string dir = [] {
-        char pattern[] = "/tmp/vexo-bench-XXXXXX";
-        return std::string(mkdtemp(pattern)) + "/";
+        struct stat st {};
+        std::string pattern = (::stat("/dev/shm", &st) == 0 ? "/dev/shm" : "/tmp") + std::string("/vexo-bench-XXXXXX");
+        return std::string(mkdtemp(pattern.data())) + "/";
     }();
     return dir;
 }
@@ -21,10 +24,11 @@ void fullLevel(bool fractions) {
     model::boxCount = model::maxBoxes;
     model::pointCount = model::maxPoints;
     for (int i = 1; i <= model::maxBoxes; ++i) {
+        const float x = static_cast<float>(i) * 3;
         model::boxes.kind[i] = i % 2 ? 3 : 5;
-        model::boxes.x1[i] = static_cast<float>(i) * 3 + f;
+        model::boxes.x1[i] = x + f;
         model::boxes.y1[i] = 100 + f;
-        model::boxes.x2[i] = static_cast<float>(i) * 3 + 40 + f;
+        model::boxes.x2[i] = x + 40 + f;
         model::boxes.y2[i] = 120 + f;
         model::boxes.time[i] = 400;
         model::boxes.auxX[i] = 600;
@@ -32,7 +36,7 @@ void fullLevel(bool fractions) {
         model::boxes.speed[i] = 100;
         if (i <= model::maxTagged) model::boxes.tag[i] = 1;
         model::points.kind[i] = 4;
-        model::points.x[i] = static_cast<float>(i) * 3 + f;
+        model::points.x[i] = x + f;
         model::points.y[i] = 250 + f;
         if (i <= model::maxTagged) {
             model::points.radius[i] = 10;
@@ -41,4 +45,3 @@ void fullLevel(bool fractions) {
     }
     levelfile::writeLevelFile();
 }
-

@@ -1,54 +1,78 @@
-// A full level (200 boxes of kinds 3 and 5, 200 points of kind 4) read and
-// saved, beside the plain I/O that any reader and any durable save must do.
+// A full level read and saved, beside a plain strtof reader of the same bytes
+// and an snprintf writer of the same numbers with the same durable save.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "bench/full_level.h"
 #include "levelfile/level_file.h"
+#include "model/model.h"
 
 namespace {
 
-std::string fileBytes(const std::string& path) {
-    std::string s;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    char buf[65536];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
-    std::fclose(f);
-    return s;
-}
-
-void BM_ReadFullLevel(benchmark::State& state) {
-    fullLevel(state.range(0) != 0);
+void readLevel(benchmark::State& state, bool fractions) {
+    fullLevel(fractions);
     for (auto _ : state) levelfile::readLevelFile();
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(fileBytes(levelfile::levelFileName()).size()));
 }
 
-void BM_ReadFloor(benchmark::State& state) {
-    fullLevel();
+void strtofReaderFloor(benchmark::State& state, bool fractions) {
+    fullLevel(fractions);
     const std::string path = levelfile::levelFileName();
-    for (auto _ : state) benchmark::DoNotOptimize(fileBytes(path));
+    std::array<float, 4096> numbers;
+    std::array<char, 65536> buf;
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        const std::size_t n = std::fread(buf.data(), 1, buf.size() - 1, f);
+        std::fclose(f);
+        buf[n] = '\0';
+        std::size_t count = 0;
+        for (char *p = buf.data(), *end; count < numbers.size(); p = end) {
+            numbers[count] = std::strtof(p, &end);
+            if (end == p) break;
+            ++count;
+        }
+        benchmark::DoNotOptimize(numbers.data());
+        benchmark::DoNotOptimize(count);
+    }
 }
 
-void BM_SaveFullLevel(benchmark::State& state) {
-    fullLevel(state.range(0) != 0);
+void saveLevel(benchmark::State& state, bool fractions) {
+    fullLevel(fractions);
     for (auto _ : state) levelfile::writeLevelFile();
 }
 
-// Write, flush to disk and rename: what a save that cannot lose the old file costs at least.
-void BM_SaveFloor(benchmark::State& state) {
-    fullLevel();
+// The numbers of the level in file order.
+std::vector<float> fileNumbers() {
+    std::vector<float> v{model::boxCount, model::pointCount, model::extraHeader};
+    for (int i = 1; i <= model::maxBoxes; ++i) {
+        const auto& b = model::boxes;
+        v.insert(v.end(), {b.kind[i], b.x1[i], b.y1[i], b.x2[i], b.y2[i], b.time[i], b.auxX[i], b.auxY[i]});
+        v.push_back(b.kind[i] == 3 ? b.speed[i] : model::get(b.tag, i));
+    }
+    for (int j = 1; j <= model::maxPoints; ++j) {
+        const auto& p = model::points;
+        v.insert(v.end(), {p.kind[j], p.x[j], p.y[j], model::get(p.radius, j), model::get(p.jForce, j)});
+    }
+    return v;
+}
+
+void snprintfWriterFloor(benchmark::State& state, bool fractions) {
+    fullLevel(fractions);
+    const std::vector<float> numbers = fileNumbers();
     const std::string path = levelfile::levelFileName();
-    const std::string bytes = fileBytes(path);
     const std::string tmp = path + ".tmp";
     for (auto _ : state) {
-        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        benchmark::DoNotOptimize(::write(fd, bytes.data(), bytes.size()));
+        std::string text;
+        char buf[32];
+        for (float v : numbers) text.append(buf, static_cast<std::size_t>(std::snprintf(buf, sizeof buf, "%.7G ", static_cast<double>(v))));
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        benchmark::DoNotOptimize(::write(fd, text.data(), text.size()));
         ::fsync(fd);
         ::close(fd);
         std::rename(tmp.c_str(), path.c_str());
@@ -57,7 +81,11 @@ void BM_SaveFloor(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ReadFullLevel)->Arg(0)->Arg(1);
-BENCHMARK(BM_ReadFloor);
-BENCHMARK(BM_SaveFullLevel)->Arg(0)->Arg(1);
-BENCHMARK(BM_SaveFloor);
+BENCHMARK_CAPTURE(readLevel, whole, false);
+BENCHMARK_CAPTURE(readLevel, fractions, true);
+BENCHMARK_CAPTURE(strtofReaderFloor, whole, false);
+BENCHMARK_CAPTURE(strtofReaderFloor, fractions, true);
+BENCHMARK_CAPTURE(saveLevel, whole, false);
+BENCHMARK_CAPTURE(saveLevel, fractions, true);
+BENCHMARK_CAPTURE(snprintfWriterFloor, whole, false);
+BENCHMARK_CAPTURE(snprintfWriterFloor, fractions, true);

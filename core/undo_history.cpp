@@ -199,6 +199,7 @@ bool undoStep() {
     lastWait.settings = s.atKey;
     undone.push_back(std::move(done.back()));
     done.pop_back();
+    platform::forgetTextCells();
     return true;
 }
 
@@ -208,6 +209,7 @@ bool redoStep() {
     moveAll(undone.back(), Side::after);
     done.push_back(std::move(undone.back()));
     undone.pop_back();
+    platform::forgetTextCells();
     return true;
 }
 

@@ -55,7 +55,7 @@ std::string orderedLevelText() {
     checkCounts();
     std::string text;
     const RecordItem write = [&text](const Item&, float v) {
-        text += platform::printForm(v);
+        platform::appendPrintForm(text, v);
         return v;
     };
     constexpr const char* lineEnd = "\r\n";

@@ -1,15 +1,14 @@
 #include "platform/number_text.h"
 
-#include <algorithm>
-#include <charconv>
+#include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <iterator>
+#include <cstdint>
+#include <cstring>
 #include <string>
-#include <string_view>
 
 #include "platform/failure.h"
+#include "platform/number_exact.h"
+#include "platform/number_rules.h"
 
 namespace platform {
 
@@ -17,127 +16,236 @@ namespace {
 
 constexpr int keptDigits = 7;
 
-struct Rounded {
-    std::string digits;  // 1 to 7 digits, no trailing zeros
-    int exponent;        // the power of ten of the first digit
+// Powers of ten that bring every float's magnitude to seven digits before
+// the point; up to 10^22 they are exact.
+constexpr std::array<double, 52> powersOfTen{
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12,
+    1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25,
+    1e26, 1e27, 1e28, 1e29, 1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38,
+    1e39, 1e40, 1e41, 1e42, 1e43, 1e44, 1e45, 1e46, 1e47, 1e48, 1e49, 1e50, 1e51,
 };
 
-// A finite, non-zero magnitude rounded half away from zero on its exact
-// decimal value. printf would round ties to even, so it only supplies the
-// exact digits: 120 are more than any float has.
-Rounded roundToSeven(double magnitude) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "%.120e", magnitude);
-    std::string_view text(buf);
-    std::string digits;
-    digits += text[0];
-    digits.append(text.substr(2, keptDigits - 1));
-    const bool up = text[1 + keptDigits] >= '5';
-    int exponent = 0;
-    const std::string_view expText = text.substr(text.find('e') + 1);
-    std::from_chars(expText.data() + (expText[0] == '+'), expText.data() + expText.size(), exponent);
-    if (up) {
-        int i = keptDigits - 1;
-        while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
-        if (i < 0) {
-            digits = "1";
-            ++exponent;
-        } else {
-            ++digits[static_cast<std::size_t>(i)];
-        }
+// magnitude x 10^(6 - exponent), within a few units of 10^-16 of its value.
+double scaledToSeven(double magnitude, int exponent) {
+    const int q = keptDigits - 1 - exponent;
+    return q >= 0 ? magnitude * powersOfTen[static_cast<std::size_t>(q)]
+                  : magnitude / powersOfTen[static_cast<std::size_t>(-q)];
+}
+
+// Near a tie the rounding error of the scaled value (a few units of 10^-9)
+// could decide, so there the float itself is held against the half. The
+// margin is far wider than that error; the exact comparison is cheap.
+constexpr double tieMargin = 1e-3;
+
+__extension__ typedef unsigned __int128 Wide;
+
+// The sign of a x 2^s - b, for s >= 0.
+int compareShifted(Wide a, int s, Wide b) {
+    if (a == 0) return b == 0 ? 0 : -1;
+    if (s >= 128 || (a << s) >> s != a) return 1;
+    a <<= s;
+    return a < b ? -1 : a > b ? 1 : 0;
+}
+
+// The sign of v - (whole + 1/2) x 10^tens, exactly, for a positive float v.
+// As m x 2^k against (2 whole + 1) x 5^tens x 2^(tens - 1); every power of
+// five stays on one side, and for every float with seven digits around its
+// tie both sides stay below 2^128.
+int compareWithHalf(float v, unsigned whole, int tens) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int field = static_cast<int>(bits >> 23 & 0xFF);
+    Wide left = bits & 0x7FFFFF;
+    int leftTwos = -149;
+    if (field != 0) {
+        left |= 0x800000;
+        leftTwos = field - 150;
     }
-    digits.erase(digits.find_last_not_of('0') + 1);
-    return {digits, exponent};
+    Wide right = 2 * Wide{whole} + 1;
+    const int rightTwos = tens - 1;
+    for (int i = 0; i < tens; ++i) right *= 5;
+    for (int i = 0; i < -tens; ++i) left *= 5;
+    const int d = leftTwos - rightTwos;
+    return d >= 0 ? compareShifted(left, d, right) : -compareShifted(right, -d, left);
 }
 
-std::string fixedNotation(const std::string& d, int p) {
-    const int n = static_cast<int>(d.size());
-    if (p >= n) return d + std::string(static_cast<std::size_t>(p - n), '0');
-    if (p >= 1) return d.substr(0, static_cast<std::size_t>(p)) + "." + d.substr(static_cast<std::size_t>(p));
-    return "." + std::string(static_cast<std::size_t>(-p), '0') + d;
+SevenDigits roundToSeven(double magnitude) {
+    int binaryExponent = 0;
+    std::frexp(magnitude, &binaryExponent);
+    // At most one below the true power of ten of the first digit.
+    int exponent = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
+    double scaled = scaledToSeven(magnitude, exponent);
+    if (scaled >= 1e7) scaled = scaledToSeven(magnitude, ++exponent);
+    // Only a value within rounding error of a power of ten lands here; its
+    // seven digits are 1000000 either way.
+    if (scaled < 1e6) scaled = 1e6;
+    const unsigned whole = static_cast<unsigned>(scaled);
+    const double fraction = scaled - whole;
+    const bool up = std::fabs(fraction - 0.5) < tieMargin
+                        ? compareWithHalf(static_cast<float>(magnitude), whole, exponent - (keptDigits - 1)) >= 0
+                        : fraction > 0.5;
+    return sevenDigitsOf(whole + (up ? 1u : 0u), exponent);
 }
 
-std::string exponentNotation(const std::string& d, int p) {
-    std::string s = d.substr(0, 1);
-    if (d.size() > 1) s += "." + d.substr(1);
+char* writeDigits(char* out, unsigned digits, int count) {
+    for (int i = count - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    }
+    return out + count;
+}
+
+char* writeZeros(char* out, int n) {
+    std::memset(out, '0', static_cast<std::size_t>(n));
+    return out + n;
+}
+
+char* writeNotation(char* out, const SevenDigits& r) {
+    char d[keptDigits];
+    writeDigits(d, r.digits, r.count);
+    const int n = r.count;
+    const int p = r.exponent + 1;  // digits before the point
+    if (p <= keptDigits && p - n >= -keptDigits) {
+        if (p >= n) return writeZeros(writeDigits(out, r.digits, n), p - n);
+        if (p >= 1) {
+            std::memcpy(out, d, static_cast<std::size_t>(p));
+            out[p] = '.';
+            std::memcpy(out + p + 1, d + p, static_cast<std::size_t>(n - p));
+            return out + n + 1;
+        }
+        *out++ = '.';
+        out = writeZeros(out, -p);
+        std::memcpy(out, d, static_cast<std::size_t>(n));
+        return out + n;
+    }
+    *out++ = d[0];
+    if (n > 1) {
+        *out++ = '.';
+        std::memcpy(out, d + 1, static_cast<std::size_t>(n - 1));
+        out += n - 1;
+    }
     const int x = p - 1;
-    const int magnitude = std::abs(x);  // below 100 for every float
-    s += x < 0 ? "E-" : "E+";
-    s += static_cast<char>('0' + magnitude / 10 % 10);
-    s += static_cast<char>('0' + magnitude % 10);
-    return s;
+    const int magnitude = x < 0 ? -x : x;  // below 100 for every float
+    *out++ = 'E';
+    *out++ = x < 0 ? '-' : '+';
+    *out++ = static_cast<char>('0' + magnitude / 10);
+    *out++ = static_cast<char>('0' + magnitude % 10);
+    return out;
 }
 
-bool ignoredInNumber(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+// Writes formatNumber(v) at out and gives its end.
+char* writeNumber(char* out, float v, bool exactOnly) {
+    if (v == 0.0f) {
+        std::memcpy(out, " 0", 2);
+        return out + 2;
+    }
+    *out++ = v < 0 ? '-' : ' ';
+    // The editor never stores these; they are still shown rather than misread.
+    if (!std::isfinite(v)) {
+        std::memcpy(out, std::isnan(v) ? "NAN" : "INF", 3);
+        return out + 3;
+    }
+    const double magnitude = std::fabs(static_cast<double>(v));
+    // Whole numbers of up to 7 digits are what levels mostly hold; they are
+    // their own seven digits.
+    if (!exactOnly && magnitude < 1e7 && magnitude == std::floor(magnitude)) {
+        unsigned whole = static_cast<unsigned>(magnitude);
+        int count = 1;
+        for (unsigned rest = whole / 10; rest != 0; rest /= 10) ++count;
+        return writeDigits(out, whole, count);
+    }
+    return writeNotation(out, exactOnly ? roundToSevenExact(magnitude) : roundToSeven(magnitude));
+}
 
-// Far beyond any double, small enough that sums of it stay in range.
-constexpr long long exponentClamp = 100000;
+using NumberText = std::array<char, maxNumberText>;
 
 }  // namespace
 
 std::string formatNumber(float v) {
-    if (v == 0.0f) return " 0";
-    const std::string sign = v < 0 ? "-" : " ";
-    // The editor never stores these; they are still shown rather than misread.
-    if (!std::isfinite(v)) return sign + (std::isnan(v) ? "NAN" : "INF");
-    const double magnitude = std::fabs(static_cast<double>(v));
-    // Whole numbers of up to 7 digits are what levels mostly hold; they are
-    // exact, so they need no rounding of the exact decimal expansion.
-    if (magnitude < 1e7 && magnitude == std::floor(magnitude)) {
-        char digits[8];
-        const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long>(magnitude)).ptr;
-        return sign + std::string(digits, end);
-    }
-    const Rounded r = roundToSeven(magnitude);
-    const int n = static_cast<int>(r.digits.size());
-    const int p = r.exponent + 1;
-    const int e = p - n;
-    if (p <= keptDigits && e >= -keptDigits) return sign + fixedNotation(r.digits, p);
-    return sign + exponentNotation(r.digits, p);
+    NumberText buf;
+    return std::string(buf.data(), writeNumber(buf.data(), v, false));
 }
 
-std::string printForm(float v) { return formatNumber(v) + " "; }
+std::string formatNumberExact(float v) {
+    NumberText buf;
+    return std::string(buf.data(), writeNumber(buf.data(), v, true));
+}
 
-double parseNumber(const std::string& t) {
-    std::string s;
-    std::copy_if(t.begin(), t.end(), std::back_inserter(s), [](char c) { return !ignoredInNumber(c); });
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+std::string_view printFormIn(PrintBuffer& buf, float v) {
+    char* end = writeNumber(buf.data(), v, false);
+    *end++ = ' ';
+    return std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data()));
+}
 
-    // The value is significant x 10^scale.
-    std::string significant;
+std::string printForm(float v) {
+    PrintBuffer buf;
+    return std::string(printFormIn(buf, v));
+}
+
+void appendPrintForm(std::string& text, float v) {
+    PrintBuffer buf;
+    text += printFormIn(buf, v);
+}
+
+double parseNumber(std::string_view t) {
+    // The value is mantissa x 10^scale while the mantissa's digits fit a
+    // double exactly; longer digit strings and large scales go the exact way.
+    constexpr int maxDigits = 15;
+    constexpr long long maxScale = 22;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
     long long scale = 0;
-    bool pointSeen = false;
-    for (; i < s.size(); ++i) {
-        if (s[i] == '.' && !pointSeen) {
-            pointSeen = true;
-        } else if (isDigit(s[i])) {
-            if (!significant.empty() || s[i] != '0') significant += s[i];
-            if (pointSeen) --scale;
-        } else {
-            break;
+    long long exponent = 0;
+    bool negative = false, pointSeen = false, expNegative = false;
+    enum class Stage { sign, mantissa, expSign, expDigits } stage = Stage::sign;
+    for (const char c : t) {
+        if (ignoredInNumber(c)) continue;
+        switch (stage) {
+        case Stage::sign:
+            stage = Stage::mantissa;
+            if (c == '+' || c == '-') {
+                negative = c == '-';
+                continue;
+            }
+            [[fallthrough]];
+        case Stage::mantissa:
+            if (isDigit(c)) {
+                if (mantissa != 0 || c != '0') {
+                    if (++digits > maxDigits) return parseNumberExact(t);
+                    mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+                }
+                if (pointSeen) --scale;
+                continue;
+            }
+            if (c == '.' && !pointSeen) {
+                pointSeen = true;
+                continue;
+            }
+            if (!isExponentLetter(c)) break;
+            stage = Stage::expSign;
+            continue;
+        case Stage::expSign:
+            stage = Stage::expDigits;
+            if (c == '+' || c == '-') {
+                expNegative = c == '-';
+                continue;
+            }
+            [[fallthrough]];
+        case Stage::expDigits:
+            if (!isDigit(c)) break;
+            exponent = exponent * 10 + (c - '0');
+            if (exponent > maxScale + maxDigits + 1) return parseNumberExact(t);
+            continue;
         }
+        break;
     }
-    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
-        ++i;
-        bool expNegative = false;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) expNegative = s[i++] == '-';
-        long long exponent = 0;
-        for (; i < s.size() && isDigit(s[i]); ++i) exponent = std::min(exponent * 10 + (s[i] - '0'), exponentClamp);
-        scale += expNegative ? -exponent : exponent;
-    }
-    if (significant.empty()) return 0.0;
-
-    const std::string text = significant + "e" + std::to_string(std::clamp(scale, -exponentClamp, exponentClamp));
-    double value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        const long long leading = scale + static_cast<long long>(significant.size());
-        if (leading > 0) throw platform::Failure(platform::err::overflow);
-        value = 0.0;
-    }
+    if (mantissa == 0) return 0.0;
+    scale += expNegative ? -exponent : exponent;
+    if (scale < -maxScale || scale > maxScale) return parseNumberExact(t);
+    // One rounding of exact operands: the correctly rounded value.
+    const double m = static_cast<double>(mantissa);
+    const double value = scale < 0 ? m / powersOfTen[static_cast<std::size_t>(-scale)]
+                                   : m * powersOfTen[static_cast<std::size_t>(scale)];
     return negative ? -value : value;
 }
 
@@ -152,17 +260,37 @@ float readFileNumber(platform::InputFile& f) {
     while (moreInput(f) && f.bytes[f.pos] == ' ') ++f.pos;
     if (!moreInput(f)) throw platform::Failure(platform::err::inputPastEnd);
 
-    // What parseNumber would skip is not kept, and an item is kept only up to
-    // a length far beyond any number, so no item, however long, is held whole.
+    // An item that lies whole in the block read is taken where it stands. One
+    // that the end of a block cuts is collected without what parseNumber
+    // passes over, and only up to a length far beyond any number, so that no
+    // item, however long, is held whole. A carriage return right after a line
+    // feed stays in the item; a NUL is dropped.
     constexpr std::size_t longestKeptItem = 4096;
-    std::string item;
+    std::string collected;
+    auto collect = [&](std::size_t from) {
+        for (std::size_t i = from; i < f.pos && collected.size() < longestKeptItem; ++i)
+            if (f.bytes[i] != '\0' && !ignoredInNumber(f.bytes[i])) collected += f.bytes[i];
+    };
+    bool cut = false, hasNul = false;
+    std::size_t start = f.pos;
     char previous = '\0';
-    for (; moreInput(f); previous = f.bytes[f.pos++]) {
+    for (;;) {
+        if (f.pos == f.bytes.size()) {
+            collect(start);
+            cut = true;
+            const bool more = refillInput(f);
+            start = f.pos;
+            if (!more) break;
+        }
         const char c = f.bytes[f.pos];
-        if (c == '\r' && previous == '\n') continue;
-        if (c == ' ' || c == ',' || c == '\r') break;
-        if (c != '\0' && !ignoredInNumber(c) && item.size() < longestKeptItem) item += c;
+        if (c == ' ' || c == ',' || (c == '\r' && previous != '\n')) break;
+        hasNul = hasNul || c == '\0';
+        previous = c;
+        ++f.pos;
     }
+    if (cut || hasNul) collect(start);
+    const std::string_view item =
+        cut || hasNul ? std::string_view(collected) : std::string_view(f.bytes).substr(start, f.pos - start);
     const float value = storeSingle(parseNumber(item));
 
     auto takeLineEnd = [&] {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -14,22 +16,37 @@ const std::array<std::uint32_t, 16> palette{
 
 namespace {
 
+// The nearest whole number, halves to even, as nearbyint gives it in the
+// default mode but without a library call: from 2^52 on every double is
+// whole, and below, adding and taking away 2^52 leaves the nearest.
+double roundHalfEven(double d) {
+    if (!(std::fabs(d) < 0x1p52)) return d;
+    return d >= 0 ? (d + 0x1p52) - 0x1p52 : -((-d + 0x1p52) - 0x1p52);
+}
+
 // Coordinates stay in double until they are known to lie near the page, so
 // any single-precision value is safe.
-double toPixel(float v) { return std::nearbyint(static_cast<double>(v)); }
+double toPixel(float v) { return roundHalfEven(v); }
 
 // A colour index to draw with, or -1 for none.
 int colourIndex(float c) {
-    double r = std::nearbyint(static_cast<double>(c));
+    double r = roundHalfEven(c);
     if (!(r >= 0)) return -1;
     return r > 15 ? 15 : static_cast<int>(r);
 }
 
 bool onPage(double x, double y) { return x >= 0 && x < pageWidth && y >= 0 && y < pageHeight; }
 
+// Marks the text rows of pixel rows y0 to y1 as drawn into by graphics.
+void drawnOver(int y0, int y1) {
+    for (int row = y0 / cellSize; row <= y1 / cellSize; ++row) page.drawnOver[static_cast<std::size_t>(row)] = true;
+}
+
 void plot(int x, int y, int c) {
-    if (x >= 0 && x < pageWidth && y >= 0 && y < pageHeight)
+    if (x >= 0 && x < pageWidth && y >= 0 && y < pageHeight) {
         page.pixels[static_cast<std::size_t>(y * pageWidth + x)] = static_cast<std::uint8_t>(c);
+        page.drawnOver[static_cast<std::size_t>(y / cellSize)] = true;
+    }
 }
 
 // Fills the rectangle of whole-pixel corners, clipped to the page.
@@ -37,29 +54,61 @@ void fillRect(double xa, double ya, double xb, double yb, int c) {
     double left = std::max(std::min(xa, xb), 0.0), right = std::min(std::max(xa, xb), pageWidth - 1.0);
     double top = std::max(std::min(ya, yb), 0.0), bottom = std::min(std::max(ya, yb), pageHeight - 1.0);
     if (left > right || top > bottom) return;
-    for (int y = static_cast<int>(top); y <= static_cast<int>(bottom); ++y)
-        std::fill_n(page.pixels.begin() + y * pageWidth + static_cast<int>(left),
-                    static_cast<int>(right) - static_cast<int>(left) + 1, static_cast<std::uint8_t>(c));
+    const int x0 = static_cast<int>(left), x1 = static_cast<int>(right);
+    const int y0 = static_cast<int>(top), y1 = static_cast<int>(bottom);
+    std::uint8_t* p = &page.pixels[static_cast<std::size_t>(y0 * pageWidth + x0)];
+    for (int y = y0; y <= y1; ++y, p += pageWidth) std::fill_n(p, x1 - x0 + 1, static_cast<std::uint8_t>(c));
+    drawnOver(y0, y1);
 }
 
-// The outline of an ellipse with radii a and b around (cx, cy): every column
-// and every row it crosses gets its pixel, mirrored into all four quadrants.
-void ellipse(int cx, int cy, double a, double b, int c) {
+// The pixels of an ellipse outline with radii a and b around its centre:
+// every column and every row it crosses gets its pixel, mirrored into all
+// four quadrants; each pixel once.
+struct EllipseShape {
+    double a = -1, b = -1;
+    int ra = 0, rb = 0;  // how far the pixels reach
+    std::vector<std::pair<int, int>> offsets;
+    std::vector<int> pageOffsets;  // the same, as distances in the page's pixels
+};
+
+// Levels draw the same few sizes over and over: the last one is kept.
+EllipseShape lastEllipse;
+
+const EllipseShape& ellipseShape(double a, double b) {
+    EllipseShape& e = lastEllipse;
+    if (e.a == a && e.b == b) return e;
+    e.a = a;
+    e.b = b;
+    e.ra = static_cast<int>(std::floor(a + 0.5));
+    e.rb = static_cast<int>(std::floor(b + 0.5));
+    e.offsets.clear();
     auto mirror = [&](int dx, int dy) {
-        plot(cx + dx, cy + dy, c);
-        plot(cx - dx, cy + dy, c);
-        plot(cx + dx, cy - dy, c);
-        plot(cx - dx, cy - dy, c);
+        e.offsets.insert(e.offsets.end(), {{dx, dy}, {-dx, dy}, {dx, -dy}, {-dx, -dy}});
     };
-    int ra = static_cast<int>(std::floor(a + 0.5)), rb = static_cast<int>(std::floor(b + 0.5));
-    for (int dx = 0; dx <= ra; ++dx) {
+    for (int dx = 0; dx <= e.ra; ++dx) {
         double t = a > 0 ? std::min(1.0, dx / a) : 1.0;
         mirror(dx, static_cast<int>(std::floor(b * std::sqrt(1.0 - t * t) + 0.5)));
     }
-    for (int dy = 0; dy <= rb; ++dy) {
+    for (int dy = 0; dy <= e.rb; ++dy) {
         double t = b > 0 ? std::min(1.0, dy / b) : 1.0;
         mirror(static_cast<int>(std::floor(a * std::sqrt(1.0 - t * t) + 0.5)), dy);
     }
+    std::sort(e.offsets.begin(), e.offsets.end());
+    e.offsets.erase(std::unique(e.offsets.begin(), e.offsets.end()), e.offsets.end());
+    e.pageOffsets.clear();
+    for (const auto& [dx, dy] : e.offsets) e.pageOffsets.push_back(dy * pageWidth + dx);
+    return e;
+}
+
+void ellipse(int cx, int cy, double a, double b, int c) {
+    const EllipseShape& e = ellipseShape(a, b);
+    if (cx - e.ra < 0 || cx + e.ra >= pageWidth || cy - e.rb < 0 || cy + e.rb >= pageHeight) {
+        for (const auto& [dx, dy] : e.offsets) plot(cx + dx, cy + dy, c);
+        return;
+    }
+    std::uint8_t* centre = &page.pixels[static_cast<std::size_t>(cy * pageWidth + cx)];
+    for (const int offset : e.pageOffsets) centre[offset] = static_cast<std::uint8_t>(c);
+    drawnOver(cy - e.rb, cy + e.rb);
 }
 
 }  // namespace
@@ -99,10 +148,10 @@ void drawLine(float x1, float y1, float x2, float y2, float c) {
     to = std::min(to, limit);
     for (double s = from; s <= to; s += 1) {
         if (alongX) {
-            double y = std::nearbyint(ya + (s - xa) * dy / dx);
+            double y = roundHalfEven(ya + (s - xa) * dy / dx);
             if (onPage(s, y)) plot(static_cast<int>(s), static_cast<int>(y), ci);
         } else {
-            double x = std::nearbyint(xa + (s - ya) * dx / dy);
+            double x = roundHalfEven(xa + (s - ya) * dx / dy);
             if (onPage(x, s)) plot(static_cast<int>(x), static_cast<int>(s), ci);
         }
     }
@@ -111,11 +160,28 @@ void drawLine(float x1, float y1, float x2, float y2, float c) {
 void drawBox(float x1, float y1, float x2, float y2, float c) {
     int ci = colourIndex(c);
     if (ci < 0) return;
-    double xa = toPixel(x1), ya = toPixel(y1), xb = toPixel(x2), yb = toPixel(y2);
-    fillRect(xa, ya, xb, ya, ci);
-    fillRect(xa, yb, xb, yb, ci);
-    fillRect(xa, ya, xa, yb, ci);
-    fillRect(xb, ya, xb, yb, ci);
+    const double xa = toPixel(x1), ya = toPixel(y1), xb = toPixel(x2), yb = toPixel(y2);
+    const double left = std::min(xa, xb), right = std::max(xa, xb), top = std::min(ya, yb), bottom = std::max(ya, yb);
+    const double shownLeft = std::max(left, 0.0), shownRight = std::min(right, pageWidth - 1.0);
+    const double shownTop = std::max(top, 0.0), shownBottom = std::min(bottom, pageHeight - 1.0);
+    if (shownLeft > shownRight || shownTop > shownBottom) return;
+    // Each edge that lies on the page, clipped to it.
+    const int fromX = static_cast<int>(shownLeft), toX = static_cast<int>(shownRight);
+    const int fromY = static_cast<int>(shownTop), toY = static_cast<int>(shownBottom);
+    const auto colour = static_cast<std::uint8_t>(ci);
+    auto row = [&](int y) {
+        std::fill_n(&page.pixels[static_cast<std::size_t>(y * pageWidth + fromX)], toX - fromX + 1, colour);
+        drawnOver(y, y);
+    };
+    auto column = [&](int x) {
+        std::uint8_t* p = &page.pixels[static_cast<std::size_t>(fromY * pageWidth + x)];
+        for (int y = fromY; y <= toY; ++y, p += pageWidth) *p = colour;
+        drawnOver(fromY, toY);
+    };
+    if (top >= 0) row(fromY);
+    if (bottom < pageHeight) row(toY);
+    if (left >= 0) column(fromX);
+    if (right < pageWidth) column(toX);
 }
 
 void fillBox(float x1, float y1, float x2, float y2, float c) {
@@ -135,9 +201,9 @@ void drawCircle(float x, float y, float r, float c, std::optional<float> aspect)
     if (aspect) {
         double asp = *aspect;
         if (asp <= 1) {
-            b = radius * std::abs(std::nearbyint(asp * 256)) / 256;
+            b = radius * std::abs(roundHalfEven(asp * 256)) / 256;
         } else {
-            a = radius * std::abs(std::nearbyint(256 / asp)) / 256;
+            a = radius * std::abs(roundHalfEven(256 / asp)) / 256;
         }
     }
     double cx = toPixel(x), cy = toPixel(y);
@@ -145,8 +211,12 @@ void drawCircle(float x, float y, float r, float c, std::optional<float> aspect)
     ellipse(static_cast<int>(cx), static_cast<int>(cy), a, b, ci);
 }
 
+void forgetTextCells() { page.drawnOver.fill(true); }
+
 void clearScreen() {
     page.pixels.fill(0);
+    page.cells.fill(blankCell);
+    page.drawnOver.fill(false);
     page.textRow = 1;
     page.textCol = 1;
 }

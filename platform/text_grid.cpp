@@ -1,8 +1,13 @@
 #include "platform/text_grid.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "platform/number_text.h"
 #include "platform/font.h"
@@ -13,38 +18,121 @@ namespace platform {
 
 namespace {
 
-constexpr int cell = 8;
-
 void newLine() {
     page.textCol = 1;
     ++page.textRow;
 }
 
-// Writing below the last row moves the whole page up one text row.
-void scrollIfBelow() {
-    if (page.textRow <= textRows) return;
-    std::copy(page.pixels.begin() + cell * pageWidth, page.pixels.end(), page.pixels.begin());
-    std::fill(page.pixels.end() - cell * pageWidth, page.pixels.end(), std::uint8_t{0});
-    page.textRow = textRows;
+constexpr std::size_t cellCount = cellColumns * cellRows;
+
+// Every glyph row as its eight pixels, 0xFF where the glyph is drawn: a row
+// of a cell is then one masked store.
+constexpr std::array<std::uint64_t, 256> rowMasks = [] {
+    std::array<std::uint64_t, 256> masks{};
+    for (std::size_t bits = 0; bits < masks.size(); ++bits)
+        for (int x = 0; x < cellSize; ++x)
+            if (bits & (0x80u >> x)) {
+                const int byte = std::endian::native == std::endian::little ? x : cellSize - 1 - x;
+                masks[bits] |= std::uint64_t{0xFF} << (8 * byte);
+            }
+    return masks;
+}();
+
+// Cells of a row that graphics drew into are no longer known.
+void knowRow(std::size_t row) {
+    if (!page.drawnOver[row]) return;
+    std::fill_n(&page.cells[row * cellColumns], cellColumns, unknownCell);
+    page.drawnOver[row] = false;
 }
 
-void drawCell(int row, int col, unsigned char code) {
-    const Glyph& glyph = font()[code];
-    for (int y = 0; y < cell; ++y) {
-        auto* line = &page.pixels[static_cast<std::size_t>(((row - 1) * cell + y) * pageWidth + (col - 1) * cell)];
-        for (int x = 0; x < cell; ++x)
-            line[x] = (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) ? static_cast<std::uint8_t>(page.textColor) : 0;
+// Puts text into cell `index` of a known row, unless it shows that already.
+void paintCell(std::size_t index, CellText text) {
+    CellText& shown = page.cells[index];
+    if (shown == text) return;
+    shown = text;
+    const Glyph& glyph = font()[text & 0xFF];
+    const std::uint64_t colour = 0x0101010101010101u * (text >> 8);
+    const std::size_t row = index / cellColumns, col = index % cellColumns;
+    auto* line = &page.pixels[(row * cellSize * pageWidth) + col * cellSize];
+    for (int y = 0; y < cellSize; ++y, line += pageWidth) {
+        const std::uint64_t pixels = rowMasks[glyph[static_cast<std::size_t>(y)]] & colour;
+        std::memcpy(line, &pixels, sizeof pixels);
     }
 }
 
-void writeRun(const std::string& t) {
+// Text held back by holdText: the last text of every cell written since,
+// unknownCell where none was, and of each row the columns written.
+struct HeldText {
+    bool holding = false;
+    std::array<CellText, cellCount> last;
+    std::array<std::size_t, cellRows> from, to;  // none while from > to
+};
+HeldText held = [] {
+    HeldText h;
+    h.last.fill(unknownCell);
+    h.from.fill(cellColumns);
+    h.to.fill(0);
+    return h;
+}();
+
+void paintHeld() {
+    for (std::size_t row = 0; row < cellRows; ++row) {
+        if (held.from[row] > held.to[row]) continue;
+        knowRow(row);
+        for (std::size_t index = row * cellColumns + held.from[row]; index <= row * cellColumns + held.to[row]; ++index) {
+            const CellText text = held.last[index];
+            if (text == unknownCell) continue;
+            held.last[index] = unknownCell;
+            if (page.cells[index] != text) paintCell(index, text);
+        }
+        held.from[row] = cellColumns;
+        held.to[row] = 0;
+    }
+}
+
+// Writing below the last row moves the whole page up one text row.
+void scrollIfBelow() {
+    if (page.textRow <= textRows) return;
+    paintHeld();
+    std::copy(page.pixels.begin() + cellSize * pageWidth, page.pixels.end(), page.pixels.begin());
+    std::fill(page.pixels.end() - cellSize * pageWidth, page.pixels.end(), std::uint8_t{0});
+    std::copy(page.cells.begin() + cellColumns, page.cells.end(), page.cells.begin());
+    std::fill(page.cells.end() - cellColumns, page.cells.end(), blankCell);
+    std::copy(page.drawnOver.begin() + 1, page.drawnOver.end(), page.drawnOver.begin());
+    page.drawnOver.back() = false;
+    page.textRow = textRows;
+}
+
+// Text into the cells from (row, col) on, all within that row.
+void writeCells(int row, int col, std::string_view t) {
+    const auto r = static_cast<std::size_t>(row - 1), c = static_cast<std::size_t>(col - 1);
+    const std::size_t first = r * cellColumns + c;
+    const auto colour = static_cast<CellText>(page.textColor << 8);
+    // A blank looks the same in every colour.
+    auto textOf = [colour](char code) {
+        const auto c = static_cast<CellText>(static_cast<unsigned char>(code));
+        return static_cast<CellText>(c | (code == ' ' ? 0 : colour));
+    };
+    if (!held.holding) {
+        knowRow(r);
+        for (std::size_t i = 0; i < t.size(); ++i) paintCell(first + i, textOf(t[i]));
+        return;
+    }
+    for (std::size_t i = 0; i < t.size(); ++i) held.last[first + i] = textOf(t[i]);
+    held.from[r] = std::min(held.from[r], c);
+    held.to[r] = std::max(held.to[r], c + t.size() - 1);
+}
+
+void writeRun(std::string_view t) {
     if (t.empty()) return;
     if (page.textCol != 1 && static_cast<int>(t.size()) > textColumns - page.textCol + 1) newLine();
-    for (char c : t) {
+    while (!t.empty()) {
         if (page.textCol > textColumns) newLine();
         scrollIfBelow();
-        drawCell(page.textRow, page.textCol, static_cast<unsigned char>(c));
-        ++page.textCol;
+        const std::size_t n = std::min(t.size(), static_cast<std::size_t>(textColumns - page.textCol + 1));
+        writeCells(page.textRow, page.textCol, t.substr(0, n));
+        page.textCol += static_cast<int>(n);
+        t.remove_prefix(n);
     }
 }
 
@@ -58,7 +146,7 @@ void eraseBack() {
     } else {
         return;
     }
-    drawCell(std::min(page.textRow, textRows), page.textCol, ' ');
+    writeCells(std::min(page.textRow, textRows), page.textCol, " ");
 }
 
 std::string trimBlanks(const std::string& s) {
@@ -82,6 +170,13 @@ std::optional<std::string> answerOf(const std::string& line) {
 
 }  // namespace
 
+void holdText() { held.holding = true; }
+
+void releaseText() {
+    paintHeld();
+    held.holding = false;
+}
+
 void locate(int row, int col) {
     page.textRow = row;
     page.textCol = col;
@@ -92,14 +187,25 @@ void setTextColor(float c) {
     page.textColor = r > 15 ? 15 : r < 0 ? 0 : static_cast<int>(r);
 }
 
-void printText(const std::string& t, bool endLine) {
+void printText(std::string_view t, bool endLine) {
     writeRun(t);
     if (endLine) newLine();
 }
 
-void printNumber(float v, bool endLine) { printText(platform::printForm(v), endLine); }
+void printNumber(float v, bool endLine) {
+    PrintBuffer buf;
+    printText(printFormIn(buf, v), endLine);
+}
 
-void printSpaces(int n) { writeRun(std::string(static_cast<std::size_t>(std::max(n, 0)), ' ')); }
+void printSpaces(int n) {
+    static const std::string blanks(textColumns, ' ');
+    // Longer runs wrap as one text of that length would.
+    if (n > textColumns) {
+        writeRun(std::string(static_cast<std::size_t>(n), ' '));
+        return;
+    }
+    writeRun(std::string_view(blanks).substr(0, static_cast<std::size_t>(std::max(n, 0))));
+}
 
 std::optional<std::string> inputText(const std::string& prompt) {
     for (;;) {

@@ -2,17 +2,25 @@
 // The 80 x 60 grid of 8 x 8 text cells over the page.
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
 constexpr int textColumns = 80;
 constexpr int textRows = 60;
 
+// Text written from holdText to releaseText reaches the page at the
+// release, each cell with the last text written into it: the page ends up
+// as without them, but a cell written over and back is not drawn at all.
+// Nothing but text may draw in between.
+void holdText();
+void releaseText();
+
 void locate(int row, int col);
 void setTextColor(float c);
 // Texts are bytes of code page 437. A write longer than the rest of its row
 // starts at column 1 of the next row unless it starts there already.
-void printText(const std::string& t, bool endLine);
+void printText(std::string_view t, bool endLine);
 void printNumber(float v, bool endLine);  // the print form
 void printSpaces(int n);
 // Asks with prompt and "? ", echoes the typed line until Enter and gives the

@@ -21,7 +21,10 @@ void writeEntry(const Field& f, int number) {
     platform::locate(f.row, f.column);
     platform::printText(f.label, false);
     platform::printNumber(f.value.read(number), f.blankRun == 0);
-    if (f.blankRun > 0) platform::printText(std::string(static_cast<std::size_t>(f.blankRun), ' '), true);
+    if (f.blankRun > 0) {
+        platform::printSpaces(f.blankRun);
+        platform::printText("", true);
+    }
 }
 
 void writePanel(int number) {
@@ -52,9 +55,13 @@ Pass refreshEditor(const std::string& key) {
         panelShown = 1;
         render::drawShape(editTable, model::slotOf(prevSel));
         render::drawShape(editTable, n, markColour);
+        // Entries overlap: blank runs wipe the places that the entries after
+        // them fill again, and the field mark rewrites one entry.
+        platform::holdText();
         writePanel(n);
     }
     markField(n);
+    platform::releaseText();
     return Pass::goOn;
 }
 

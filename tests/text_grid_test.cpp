@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "app/headless/page_text.h"
 #include "platform/keyboard.h"
@@ -122,6 +124,85 @@ TEST_F(TextGrid, InputTextBackspaceErasesTheLastCharacter) {
     kb.keys = {"1", "2", platform::key::backspace, "3", platform::key::left, platform::key::enter};
     EXPECT_EQ(platform::inputText("Levelnum:"), "13");
     EXPECT_EQ(row(1).substr(0, 14), "Levelnum:? 13 ");
+}
+
+}  // namespace
+
+namespace {
+
+// The 64 pixels of text cell (row, col).
+std::vector<int> cellPixels(int r, int c) {
+    std::vector<int> v;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) v.push_back(page.pixels[static_cast<std::size_t>(((r - 1) * 8 + y) * 640 + (c - 1) * 8 + x)]);
+    return v;
+}
+
+void writeAt(int r, int c, const std::string& t, float colour) {
+    platform::locate(r, c);
+    platform::setTextColor(colour);
+    platform::printText(t, false);
+}
+
+// Text written again unchanged draws nothing, so whatever drew into its cells
+// in between must make it draw again.
+TEST_F(TextGrid, TextWrittenAgainOverGraphicsIsDrawnAgain) {
+    writeAt(10, 5, "W", 14);
+    const std::vector<int> written = cellPixels(10, 5);
+    const std::function<void()> drawings[] = {
+        [] { platform::setPixel(35, 75, 1); },
+        [] { platform::drawBox(34, 74, 100, 200, 2); },
+        [] { platform::drawBox(0, 0, 36, 78, 2); },
+        [] { platform::fillBox(33, 73, 34, 74, 3); },
+        [] { platform::drawLine(0, 79, 639, 72, 4); },
+        [] { platform::drawCircle(36, 76, 2, 5); },
+        [] { platform::drawCircle(36, 76, 10, 5, 0.18f); },
+        [] { platform::clearScreen(); },
+    };
+    for (const auto& draw : drawings) {
+        draw();
+        writeAt(10, 5, "W", 14);
+        EXPECT_EQ(cellPixels(10, 5), written);
+        // Held text reaches the page the same way.
+        draw();
+        platform::holdText();
+        writeAt(10, 5, "W", 14);
+        platform::releaseText();
+        EXPECT_EQ(cellPixels(10, 5), written);
+    }
+}
+
+TEST_F(TextGrid, HeldTextEndsAsTheLastTextOfEachCellAndKeepsThePosition) {
+    writeAt(57, 1, "Kind: 3 ", 15);
+    const std::vector<int> blank = cellPixels(58, 70);
+    platform::holdText();
+    writeAt(57, 1, "X1:        ", 15);
+    writeAt(57, 4, " 12 ", 4);
+    writeAt(58, 78, "long", 15);  // wraps to the next row
+    EXPECT_EQ(row(57).substr(0, 8), "Kind: 3 ");  // nothing drawn yet
+    platform::releaseText();
+    EXPECT_EQ(row(57).substr(0, 11), "X1: 12     ");
+    EXPECT_EQ(row(59).substr(0, 4), "long");
+    EXPECT_EQ(cellPixels(58, 78), blank);
+    EXPECT_EQ(page.textRow, 59);
+    EXPECT_EQ(page.textCol, 5);
+    std::set<int> colours;
+    for (int c = 4; c <= 7; ++c)
+        for (int p : cellPixels(57, c)) colours.insert(p);
+    EXPECT_EQ(colours, (std::set<int>{0, 4}));
+}
+
+// Scrolling moves what the cells are known to show along with their pixels.
+TEST_F(TextGrid, ScrolledTextIsRewrittenWhereItNowStands) {
+    writeAt(60, 1, "A", 15);
+    platform::locate(60, 1);
+    platform::printText("", true);
+    platform::printText("B", false);  // scrolls: A moves to row 59
+    EXPECT_EQ(row(59).substr(0, 1), "A");
+    writeAt(60, 1, "A", 15);
+    writeAt(59, 1, "B", 15);
+    EXPECT_EQ(row(59).substr(0, 1), "B");
+    EXPECT_EQ(row(60).substr(0, 1), "A");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// The reference for the editor's start-up: a bare SDL2 program that opens a
-// window of the same size and presents one 640 x 480 texture, black with a
-// grey line at y = 430 like the editor's first page, through SDL's default
-// renderer; then it waits to be closed.
+// The reference for the editor's start-up and keys: a bare SDL2 program that
+// opens a window of the same size and presents one 640 x 480 texture, black
+// with a grey line at y = 430 like the editor's first page, through SDL's
+// default renderer; it presents it again at every key until it is closed.
 #include <SDL.h>
 
 #include <cstdint>
@@ -26,7 +26,7 @@ int main(int, char**) {
         SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
         SDL_RenderPresent(renderer);
-        while (SDL_WaitEvent(&e) && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) {
+        while (SDL_WaitEvent(&e) && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT && e.type != SDL_KEYDOWN) {
         }
     } while (e.type != SDL_QUIT);
     SDL_Quit();

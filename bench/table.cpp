@@ -1,0 +1,153 @@
+// make bench: every figure beside its floor, as one table. Each benchmark
+// runs 9 times; the table shows medians of CPU time.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/full_level.h"
+#include "bench/soak.h"
+#include "bench/whole_process.h"
+
+namespace {
+
+struct Medians : benchmark::BenchmarkReporter {
+    std::map<std::string, double> ns;
+    std::map<std::string, benchmark::UserCounters> counters;
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.error_occurred) std::fprintf(stderr, "%s: %s\n", r.benchmark_name().c_str(), r.error_message.c_str());
+            if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median") continue;
+            const std::string name = r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
+            ns[name] = r.GetAdjustedCPUTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            counters[name] = r.counters;
+        }
+    }
+};
+
+struct Row {
+    const char* figure;
+    const char* ours;
+    const char* floor;
+    const char* floorName;
+    double goal;  // largest ratio that meets it
+};
+
+const Row rows[] = {
+    {"`formatNumber`, every magnitude", "formatNumber/every", "snprintfFloor/every", "`snprintf(\"%.7G\")`", 1.0},
+    {"`formatNumber`, values in [-10,000, 10,000)", "formatNumber/editor", "snprintfFloor/editor", "`snprintf(\"%.7G\")`", 1.0},
+    {"`formatNumber`, whole numbers", "formatNumber/whole", "snprintfFloor/whole", "`snprintf(\"%.7G\")`", 1.0},
+    {"`formatNumber`, exact ties", "formatNumber/ties", "snprintfFloor/ties", "`snprintf(\"%.7G\")`", 2.0},
+    {"`printForm`, every magnitude", "printForm/every", "snprintfFloor/every", "`snprintf(\"%.7G\")`", 1.0},
+    {"`printForm`, values in [-10,000, 10,000)", "printForm/editor", "snprintfFloor/editor", "`snprintf(\"%.7G\")`", 1.0},
+    {"`parseNumber`, whole numbers", "parseNumber/whole", "strtodFloor/whole", "`strtod`", 1.0},
+    {"`parseNumber`, values in [-10,000, 10,000)", "parseNumber/editor", "strtodFloor/editor", "`strtod`", 1.0},
+    {"`parseNumber`, every magnitude", "parseNumber/every", "strtodFloor/every", "`strtod`", 1.0},
+    {"read a full level, whole numbers", "readLevel/whole", "strtofReaderFloor/whole", "plain `strtof` reader", 1.0},
+    {"read a full level, with fractions", "readLevel/fractions", "strtofReaderFloor/fractions", "plain `strtof` reader", 1.0},
+    {"save a full level, whole numbers, CPU (tmpfs)", "saveLevel/whole", "snprintfWriterFloor/whole", "`snprintf` writer", 1.0},
+    {"save a full level, with fractions, CPU (tmpfs)", "saveLevel/fractions", "snprintfWriterFloor/fractions", "`snprintf` writer", 1.0},
+    {"`drawLevel` of a full level", "drawLevel", "pixelsFloor", "its pixels set one by one", 2.0},
+    {"one property-editor key (average)", "propertyKey", "arrowKey", "one arrow key", 2.0},
+};
+
+// Figures without a floor of their own, shown for what they cost: a time,
+// or a counter the benchmark reports.
+struct Figure {
+    const char* figure;
+    const char* ours;
+    const char* counter;
+    const char* unit;
+};
+
+const Figure figures[] = {
+    {"modified check at a key, level unchanged", "BM_ModifiedCheckUnchangedLevel", nullptr, nullptr},
+    {"modified check at a key, level changed", "BM_ModifiedCheckChangedLevel", nullptr, nullptr},
+    {"recovery copy after a change", "BM_RecoveryCopyAfterAChange", nullptr, nullptr},
+    {"Undo or Redo key, a changed value", "BM_UndoRedoKey/0", nullptr, nullptr},
+    {"Undo or Redo key, \"n\" undone", "BM_UndoRedoKey/1", nullptr, nullptr},
+    {"\"#\" key on a full level", "BM_RedrawKey", nullptr, nullptr},
+    {"undo history's look at the page, any key", "BM_LookAtThePage/0", nullptr, nullptr},
+    {"undo history's look at the page, cursor key", "BM_LookAtThePage/1", nullptr, nullptr},
+    {"undo history of 1,000 ordinary steps", "BM_HistoryOfAThousandOrdinarySteps", "MB", "MB"},
+};
+
+std::string timeText(double ns) {
+    char buf[32];
+    if (ns < 1e3) std::snprintf(buf, sizeof buf, "%.1f ns", ns);
+    else if (ns < 1e6) std::snprintf(buf, sizeof buf, "%.2f µs", ns / 1e3);
+    else std::snprintf(buf, sizeof buf, "%.2f ms", ns / 1e6);
+    return buf;
+}
+
+void printRow(const std::string& figure, const std::string& ours, const std::string& floor, const std::string& ratio,
+              const std::string& goal, bool meets) {
+    std::printf("| %s | %s | %s | %s | %s | %s |\n", figure.c_str(), ours.c_str(), floor.c_str(), ratio.c_str(), goal.c_str(),
+                meets ? "meets" : "**misses**");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Defaults first, so that options given override them.
+    std::string repetitions = "--benchmark_repetitions=9", minTime = "--benchmark_min_time=0.05";
+    std::vector<char*> args{argv[0], repetitions.data(), minTime.data()};
+    args.insert(args.end(), argv + 1, argv + argc);
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    // Recovery copies and backups of the editors run here stay in the scratch directory.
+    setenv("XDG_STATE_HOME", (benchDir() + "state").c_str(), 1);
+    // First, while this process is small: a child's peak memory counts its parent's.
+    std::fprintf(stderr, "measuring (about two minutes)...\n");
+    const bench::Soak soak = bench::measureSoak(VEXO_HEADLESS_BIN);
+    Medians medians;
+    benchmark::RunSpecifiedBenchmarks(&medians);
+
+    std::printf("| figure | ours | floor | ratio | goal | |\n|---|---|---|---|---|---|\n");
+    for (const Row& r : rows) {
+        if (!medians.ns.count(r.ours) || !medians.ns.count(r.floor)) continue;
+        const double ours = medians.ns[r.ours], floor = medians.ns[r.floor];
+        char ratio[16], goal[16];
+        std::snprintf(ratio, sizeof ratio, "%.2f", ours / floor);
+        std::snprintf(goal, sizeof goal, "≤ %.1f ×", r.goal);
+        printRow(r.figure, timeText(ours), timeText(floor) + " " + r.floorName, ratio, goal, ours / floor <= r.goal);
+    }
+
+    for (const Figure& f : figures) {
+        if (!medians.ns.count(f.ours)) continue;
+        std::string ours = timeText(medians.ns[f.ours]);
+        if (f.counter) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.2f %s", static_cast<double>(medians.counters[f.ours][f.counter]), f.unit);
+            ours = buf;
+        }
+        std::printf("| %s | %s | — | | | |\n", f.figure, ours.c_str());
+    }
+
+    constexpr int keys = 100000;
+    const bench::WholeProcess p = bench::measureWholeProcess(VEXO_HEADLESS_BIN, keys);
+    char ours[32], floor[48];
+    const double extraSeconds = p.script.seconds - p.empty.seconds;
+    std::snprintf(ours, sizeof ours, "+%.3f s", extraSeconds);
+    std::snprintf(floor, sizeof floor, "%.3f s on an empty script", p.empty.seconds);
+    printRow("100,000-key headless session, time", ours, floor, "", "< 0.2 s more", extraSeconds < 0.2);
+    const double extraMegabytes = p.script.megabytes - p.empty.megabytes;
+    std::snprintf(ours, sizeof ours, "+%.1f MB", extraMegabytes);
+    std::snprintf(floor, sizeof floor, "%.1f MB on an empty script", p.empty.megabytes);
+    printRow("100,000-key headless session, peak memory", ours, floor, "", "< 8 MB more", extraMegabytes < 8);
+
+    const double growth = soak.million.megabytes / soak.tenThousand.megabytes;
+    std::snprintf(ours, sizeof ours, "%.1f MB", soak.million.megabytes);
+    char soakFloor[64], ratio[16];
+    std::snprintf(soakFloor, sizeof soakFloor, "%.1f MB after 10,000 keys (%.1f MB after 100,000)",
+                  soak.tenThousand.megabytes, soak.hundredThousand.megabytes);
+    std::snprintf(ratio, sizeof ratio, "%.2f", growth);
+    printRow("1,000,000 random keys, peak memory", ours, soakFloor, ratio, "≤ 1.1 ×", growth <= 1.1);
+    std::filesystem::remove_all(benchDir());
+    return 0;
+}
