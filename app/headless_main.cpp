@@ -1,50 +1,93 @@
 // vexoedit-headless: the editor on an off-screen page, driven by a key script.
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "app/headless/key_script.h"
 #include "app/headless/script_keyboard.h"
+#include "app/shared/key_help.h"
 #include "core/guarded_main.h"
 #include "core/startup.h"
 #include "platform/stop_signals.h"
 
 namespace {
 
-constexpr const char* usage = "usage: vexoedit-headless [--recover] [--shot FILE.png] [--text FILE.txt] SCRIPT\n";
-constexpr const char* keyNames =
-    "\n"
-    "Named keys of SCRIPT: Up Down Left Right PgUp PgDn Home End Insert Delete\n"
-    "Enter Esc Backspace F1-F10, and Undo and Redo (Ctrl+Z and Ctrl+Y in the\n"
-    "window): Undo takes back the last change to the level or the page, Redo\n"
-    "does it again.\n";
+constexpr const char* usageLine = "usage: vexoedit-headless [--recover] [--shot FILE.png] [--text FILE.txt] SCRIPT\n";
+
+void printHelp() {
+    std::cout << usageLine
+              << "\n"
+                 "Runs the Vexo level editor on a page in memory, with the keys of SCRIPT\n"
+                 "(- reads standard input), in the current directory: config.dat there names\n"
+                 "the game's install directory, and levels are read and saved as the window\n"
+                 "does. When the script runs out the editor ends as after Esc.\n"
+                 "\n"
+                 "  --shot FILE.png  at the end, the page as an indexed PNG of the 16 colours\n"
+                 "  --text FILE.txt  at the end, the text on the page: 60 lines of 80\n"
+                 "                   characters (- writes them to standard output)\n"
+                 "  --recover        start with the newest recovery copy of unsaved work for\n"
+                 "                   this install directory instead of level 999\n"
+                 "  --help           this text\n"
+                 "  --version        the version\n"
+                 "\n"
+                 "Script tokens, separated by white space:\n"
+                 "  Up Down Left Right PgUp PgDn Home End Insert Delete Enter Esc Backspace\n"
+                 "  F1 ... F10       the named key\n"
+                 "  Undo Redo        the window's Ctrl+Z and Ctrl+Y\n"
+                 "  \"text\"           each character typed (\\\" and \\\\ escape; UTF-8 letters\n"
+                 "                   become their code page 437 codes, \"\xc3\x9f\" is key 225)\n"
+                 "  KEY*N \"text\"*N   repeated N times\n"
+                 "  @shot FILE.png   @text FILE.txt: write the page when the editor next waits\n"
+                 "  @wait MS         pause as a user would, MS milliseconds\n"
+                 "  # comment        to the end of the line\n"
+                 "\n"
+                 "Keys:\n"
+              << shared::helpTable(shared::mainLoopKeys)
+              << "\nProperty editor:\n"
+              << shared::helpTable(shared::propertyKeys)
+              << "\nExit status: 0 when the script ran out or pressed Esc; 1 when an error\n"
+                 "message ended the editor (its lines are also on standard error); 2 for bad\n"
+                 "arguments or a script that cannot be read, has a mistake or comes to more\n"
+                 "than 50,000,000 keys; 3 when a page could not be written.\n";
+}
+
+int refuse(const std::string& why) {
+    std::cerr << "vexoedit-headless: " << why << "; see vexoedit-headless --help\n";
+    return 2;
+}
 
 int run(int argc, char** argv) {
     std::string shot, text, scriptPath;
     bool recover = false;
     for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
+        std::string_view a = argv[i];
+        if (a == "--help") {
+            printHelp();
+            return 0;
+        }
+        if (a == "--version") {
+            std::cout << "vexoedit-headless " VEXO_VERSION "\n";
+            return 0;
+        }
         if (a == "--recover") {
             recover = true;
-        } else if ((a == "--shot" || a == "--text") && i + 1 < argc) {
+        } else if (a == "--shot" || a == "--text") {
+            if (i + 1 == argc) return refuse(std::string(a) + " needs a file name");
             (a == "--shot" ? shot : text) = argv[++i];
-        } else if (a == "--help") {
-            std::cout << usage << keyNames;
-            return 0;
-        } else if (scriptPath.empty() && (a.empty() || a[0] != '-' || a == "-")) {
-            scriptPath = a;
+        } else if (a.size() > 1 && a[0] == '-') {
+            return refuse("unknown option '" + std::string(a) + "'");
+        } else if (!scriptPath.empty()) {
+            return refuse("one script only, not also '" + std::string(a) + "'");
         } else {
-            std::cerr << usage;
-            return 2;
+            scriptPath = a;
         }
     }
-    if (scriptPath.empty()) {
-        std::cerr << usage;
-        return 2;
-    }
+    if (scriptPath.empty()) return refuse("no script given");
     // A file is read twice, to check it and then as it runs; standard input
     // and what cannot be read again (a pipe) are kept for the second time.
     std::error_code ec;
@@ -77,13 +120,14 @@ int run(int argc, char** argv) {
     platform::catchStopSignals();
     int status = core::runEditor(recover, "vexoedit-headless --recover SCRIPT");
     if (platform::stopSignal()) status = 128 + platform::stopSignal();
-    bool written = keyboard.allWritten();
-    if (!shot.empty()) written = headless::writePageShot(shot) && written;
-    if (!text.empty()) written = headless::writePageText(text) && written;
-    if (!written) {
-        std::cerr << "vexoedit-headless: a page could not be written\n";
-        if (status == 0) status = 3;
-    }
+    std::vector<std::string> failures = keyboard.writeFailures();
+    auto note = [&](const std::string& failure) {
+        if (!failure.empty()) failures.push_back(failure);
+    };
+    if (!shot.empty()) note(headless::writePageShot(shot));
+    if (!text.empty()) note(headless::writePageText(text));
+    for (const std::string& f : failures) std::cerr << "vexoedit-headless: " << f << '\n';
+    if (!failures.empty() && status == 0) status = 3;
     return status;
 }
 

@@ -1,9 +1,11 @@
 // vexoedit: the editor in a window.
-#include <cstring>
 #include <iostream>
 #include <string>
+#include <string_view>
 
+#include "app/shared/key_help.h"
 #include "app/window/display.h"
+#include "app/window/frame.h"
 #include "app/window/window_keyboard.h"
 #include "core/guarded_main.h"
 #include "core/startup.h"
@@ -11,58 +13,53 @@
 
 namespace {
 
-constexpr const char* usage =
-    "usage: vexoedit [--recover | --help | --version]\n"
-    "\n"
-    "Edits the levels of the game Vexo. config.dat in the current directory\n"
-    "names the game's install directory; level 999 is opened at start.\n"
-    "Nothing is saved unless you press s, but unsaved work is kept in a\n"
-    "recovery copy when the editor ends or waits; --recover starts with the\n"
-    "newest copy for this install directory instead of level 999. To run\n"
-    "without a display, use vexoedit-headless.\n"
-    "\n"
-    "Keys:\n"
-    "  arrows         move the cursor by 10 pixels\n"
-    "  r l p d        box tools, kinds 1 2 3 5: press at one corner, then at\n"
-    "                 the other (p and d: then at the extra point)\n"
-    "  R              draw new boxes as outlines or filled\n"
-    "  c 0 \xc3\x9f j        point tools, kinds 1 2 3 4 (F12 types \xc3\x9f)\n"
-    "  + -            next or previous drawing colour\n"
-    "  Enter          plot a pixel in the drawing colour\n"
-    "  #              draw the level again\n"
-    "  n              new, empty level\n"
-    "  e              property editor\n"
-    "  s  o           save or open a level: asks for its number (Esc cancels)\n"
-    "  Esc            quit without saving (a recovery copy keeps the work)\n"
-    "  Ctrl+Z         undo the last change to the level or the page\n"
-    "  Ctrl+Y         redo it (also Ctrl+Shift+Z); Z and Y as the layout\n"
-    "                 labels them\n"
-    "\n"
-    "Property editor:\n"
-    "  PgUp PgDn      next or previous object\n"
-    "  Left Right     previous or next field\n"
-    "  0-9 Backspace  change the value of the field\n"
-    "  Delete         delete the object\n"
-    "  o              switch between boxes and points\n"
-    "  Esc            back to the keys above\n"
-    "\n"
-    "Window:\n"
-    "  F11, Alt+Enter full screen on or off\n"
-    "  F12            types \xc3\x9f\n"
-    "  closing it     quits like Esc\n";
+void printUsage() {
+    std::cout << "usage: vexoedit [--plain] [--recover] [--help | --version]\n"
+                 "\n"
+                 "Edits the levels of the game Vexo. config.dat in the current directory\n"
+                 "names the game's install directory; level 999 is opened at start.\n"
+                 "Nothing is saved unless you press s, but unsaved work is kept in a\n"
+                 "recovery copy when the editor ends or waits. To run without a display,\n"
+                 "use vexoedit-headless.\n"
+                 "\n"
+                 "Below the page a strip shows the level, the cursor position, the drawing\n"
+                 "colour, the fill mode, the box being placed, the counts and the last load\n"
+                 "or save; over the page a crosshair marks the cursor and crosses the\n"
+                 "corners of a box being placed. F1 shows every key on a card.\n"
+                 "\n"
+                 "  --plain      show the page alone: no strip, no marks, no key card\n"
+                 "  --recover    start with the newest recovery copy for this install\n"
+                 "               directory instead of level 999\n"
+                 "  --help       this text\n"
+                 "  --version    the version\n"
+                 "\n"
+                 "Keys:\n"
+              << shared::helpTable(shared::mainLoopKeys)
+              << "\nProperty editor:\n"
+              << shared::helpTable(shared::propertyKeys)
+              << "\nWindow:\n"
+              << shared::helpTable(shared::windowKeys)
+              << "\nAfter an error message the window stays until a key is pressed; the exit\n"
+                 "status is then 1.\n";
+}
 
 int run(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::cout << usage;
-        return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::cout << "vexoedit " VEXO_VERSION "\n";
-        return 0;
-    }
-    const bool recover = argc == 2 && std::strcmp(argv[1], "--recover") == 0;
-    if (argc != 1 && !recover) {
-        std::cerr << usage;
+    bool recover = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        if (a == "--help") {
+            printUsage();
+            return 0;
+        }
+        if (a == "--version") {
+            std::cout << "vexoedit " VEXO_VERSION "\n";
+            return 0;
+        }
+        if (a == "--plain" || a == "--recover") {
+            (a == "--plain" ? window::view.plain : recover) = true;
+            continue;
+        }
+        std::cerr << "vexoedit: unknown option '" << a << "'; see vexoedit --help\n";
         return 2;
     }
     // Before the display, so that its library leaves these signals to us.
@@ -75,7 +72,11 @@ int run(int argc, char** argv) {
     window::WindowKeyboard keyboard;
     platform::useKeyboard(keyboard);
     int status = core::runEditor(recover, "vexoedit --recover");
-    window::closeDisplay();
+    if (status == 1 && !platform::stopSignal()) window::showUntilKeyOrClose();
+    // The window is left for the display server to remove as the program
+    // ends: SDL may still have a wakeup on its way to it over a second X
+    // connection, and destroying the window first turns that into an X error
+    // whose default handling ends a clean quit with status 1.
     return platform::stopSignal() ? 128 + platform::stopSignal() : status;
 }
 

@@ -78,6 +78,12 @@ void toggleFillMode() {
     if (fillMode == 2) fillMode = 0;
 }
 
+std::string boxToolKey(float kind) {
+    for (const BoxTool& t : boxTools)
+        if (t.kind == kind) return std::string(t.key);
+    return "";
+}
+
 void pressBoxTool(const std::string& key) {
     const BoxTool* tool = toolOf(key);
     if (!tool) return;

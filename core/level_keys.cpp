@@ -4,6 +4,7 @@
 #include "core/backups.h"
 #include "core/error_handler.h"
 #include "core/main_keys.h"
+#include "core/activity.h"
 #include "core/modified.h"
 #include "core/recovery.h"
 #include "core/startup.h"
@@ -22,7 +23,9 @@ namespace {
 // The level number asked for "o" and "s"; nothing when the question was
 // cancelled, and then the page is back as it was before the key.
 std::optional<std::string> askLevelNumber(const platform::Page& before) {
+    keyTaker = KeyTaker::question;
     std::optional<std::string> answer = platform::inputText("Levelnum:");
+    keyTaker = KeyTaker::mainLoop;
     if (!answer) platform::page = before;
     return answer;
 }
@@ -63,7 +66,7 @@ PassEnd saveLevel(const std::string&) {
     platform::printText("              ", true);
     try {
         const std::string backupTrouble = keepBackupOf(levelfile::levelFileName(), levelBytesNow());
-        levelfile::writeLevelFile();
+        noteFileTask(FileTask::save, levelfile::writeLevelFile);
         std::cerr << backupTrouble;
     } catch (const platform::Failure& f) {
         reportFailure(f.number);

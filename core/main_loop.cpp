@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "core/activity.h"
 #include "core/box_tools.h"
 #include "core/main_keys.h"
 #include "model/model.h"
@@ -30,7 +31,12 @@ PassEnd redraw(const std::string&) { render::drawLevel(); return PassEnd::endOfP
 PassEnd fill(const std::string&) { toggleFillMode(); return PassEnd::endOfPass; }
 PassEnd boxTool(const std::string& key) { pressBoxTool(key); return PassEnd::endOfPass; }
 PassEnd pointTool(const std::string& key) { placePoint(key); return PassEnd::endOfPass; }
-PassEnd properties(const std::string&) { propedit::editProperties(); return PassEnd::endOfPass; }
+PassEnd properties(const std::string&) {
+    keyTaker = KeyTaker::propertyEditor;
+    propedit::editProperties();
+    keyTaker = KeyTaker::mainLoop;
+    return PassEnd::endOfPass;
+}
 PassEnd quit(const std::string&) { return PassEnd::endProgram; }
 PassEnd undo(const std::string&) { undoStep(); return PassEnd::restored; }
 PassEnd redo(const std::string&) { redoStep(); return PassEnd::restored; }

@@ -39,6 +39,12 @@ const PointTool* toolOf(const std::string& key) {
 
 }  // namespace
 
+std::string pointToolKey(float kind) {
+    for (const PointTool& t : pointTools)
+        if (t.kind == kind) return std::string(t.key);
+    return "";
+}
+
 void placePoint(const std::string& key) {
     const PointTool* tool = toolOf(key);
     if (!tool || pointCount + 1 > maxPoints) return;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "core/activity.h"
 #include "core/config.h"
 #include "core/error_handler.h"
 #include "core/main_loop.h"
@@ -41,7 +42,7 @@ void openLevel() {
     // A file that fails part way leaves the level as it was before.
     const Level before = copyOfLevel();
     try {
-        levelfile::readLevelFile();
+        noteFileTask(FileTask::open, levelfile::readLevelFile);
     } catch (const platform::Failure&) {
         restoreLevel(before);
         throw;
@@ -68,12 +69,13 @@ std::optional<std::time_t> leftUnsavedWorkFrom() { return unsavedWorkFrom; }
 int runEditor(bool recover, const std::string& recoverCommand) {
     platform::resetPage();
     platform::setIdleWork(keepRecoveryCurrent);
+    resetActivity();
     bool editing = false;
     int status = 0;
     try {
         try {
             loadingConfig = 1;
-            installPath = readInstallPath();
+            noteFileTask(FileTask::readConfig, [] { installPath = readInstallPath(); });
             loadingConfig = 0;
             if (!recover) {
                 unsavedWorkFrom = newestRecoveryTime();
@@ -83,7 +85,10 @@ int runEditor(bool recover, const std::string& recoverCommand) {
             levelNum = "999";
             if (!recover || !openRecoveredLevel()) openLevel();
         } catch (const platform::Failure& f) {
-            if (!handleFailure(f.number)) return 1;
+            if (!handleFailure(f.number)) {
+                endingError = f.number;
+                return 1;
+            }
             markUnmodified();
         }
         editing = true;
@@ -96,6 +101,7 @@ int runEditor(bool recover, const std::string& recoverCommand) {
                 break;
             } catch (const platform::Failure& f) {
                 if (!handleFailure(f.number)) {
+                    endingError = f.number;
                     status = 1;
                     break;
                 }

@@ -40,6 +40,28 @@ std::optional<KindLook> lookOf(Table t, float kind) {
     return t == Table::boxes ? find(boxLooks, kind) : find(pointLooks, kind);
 }
 
+void drawLook(const KindLook& look, const Placement& at, float c) {
+    switch (look.shape) {
+    case Shape::outline:
+        platform::drawBox(at.x1, at.y1, at.x2, at.y2, c);
+        break;
+    case Shape::outlineAndAux:
+        platform::drawBox(at.x1, at.y1, at.x2, at.y2, c);
+        platform::setPixel(at.auxX, at.auxY, c);
+        break;
+    case Shape::twoCircles:
+        platform::drawCircle(at.x1, at.y1, look.radius, c);
+        platform::drawCircle(at.x2, at.y2, look.radius, c);
+        break;
+    case Shape::circle:
+        platform::drawCircle(at.x1, at.y1, look.radius, c);
+        break;
+    case Shape::flatEllipse:
+        platform::drawCircle(at.x1, at.y1, at.radius, c, flatAspect);
+        break;
+    }
+}
+
 void drawShape(Table t, int number, std::optional<float> colour) {
     using model::get;
     const auto& b = model::boxes;
@@ -47,26 +69,11 @@ void drawShape(Table t, int number, std::optional<float> colour) {
     const float kind = t == Table::boxes ? get(b.kind, number) : get(p.kind, number);
     const auto look = lookOf(t, kind);
     if (!look) return;
-    const float c = colour.value_or(look->colour);
-    switch (look->shape) {
-    case Shape::outline:
-        platform::drawBox(get(b.x1, number), get(b.y1, number), get(b.x2, number), get(b.y2, number), c);
-        break;
-    case Shape::outlineAndAux:
-        platform::drawBox(get(b.x1, number), get(b.y1, number), get(b.x2, number), get(b.y2, number), c);
-        platform::setPixel(get(b.auxX, number), get(b.auxY, number), c);
-        break;
-    case Shape::twoCircles:
-        platform::drawCircle(get(b.x1, number), get(b.y1, number), look->radius, c);
-        platform::drawCircle(get(b.x2, number), get(b.y2, number), look->radius, c);
-        break;
-    case Shape::circle:
-        platform::drawCircle(get(p.x, number), get(p.y, number), look->radius, c);
-        break;
-    case Shape::flatEllipse:
-        platform::drawCircle(get(p.x, number), get(p.y, number), get(p.radius, number), c, flatAspect);
-        break;
-    }
+    const Placement at = t == Table::boxes
+                             ? Placement{get(b.x1, number), get(b.y1, number), get(b.x2, number), get(b.y2, number),
+                                         get(b.auxX, number), get(b.auxY, number), 0}
+                             : Placement{get(p.x, number), get(p.y, number), 0, 0, 0, 0, get(p.radius, number)};
+    drawLook(*look, at, colour.value_or(look->colour));
 }
 
 }  // namespace render

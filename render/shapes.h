@@ -25,6 +25,15 @@ struct KindLook {
 // The look of a kind, compared exactly; none for a kind nothing draws.
 std::optional<KindLook> lookOf(Table t, float kind);
 
+// Where a shape goes: a box's corners and extra point, or a point at (x1, y1)
+// with its radius.
+struct Placement {
+    float x1, y1, x2, y2, auxX, auxY, radius;
+};
+
+// Draws one shape of a look at a placement in colour c.
+void drawLook(const KindLook& look, const Placement& at, float c);
+
 // Draws object `number` of table t in its kind's shape, in `colour` or else
 // its kind colour. Objects of other kinds draw nothing.
 void drawShape(Table t, int number, std::optional<float> colour = std::nullopt);

@@ -1,7 +1,11 @@
 // The headless runner's own behaviour: scripts, shots and page text.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <regex>
 
 #include "app/headless/page_text.h"
 #include "platform/page.h"
@@ -52,6 +56,44 @@ TEST(HeadlessRunner, CellsAreRecognisedByGlyphAndColour) {
     platform::setPixel(5 * 8 + 7, 0, 12);  // a pixel the glyph of "y" does not have
     std::string first = headless::recognisePageText(platform::page).substr(0, 10);
     EXPECT_EQ(first, "Aßä ??  ");
+}
+
+struct Answer {
+    int status;
+    std::string out, err;
+};
+
+// vexoedit-headless with these arguments in the sandbox, standard input empty.
+Answer headlessWith(const vt::Sandbox& box, const std::string& arguments) {
+    std::string command = "cd '" + box.dir + "' && XDG_STATE_HOME='" + box.state + "' '" VEXO_HEADLESS_BIN "' " + arguments +
+                          " >out.txt 2>err.txt </dev/null";
+    int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, box.readFile("out.txt"), box.readFile("err.txt")};
+}
+
+TEST(HeadlessRunner, OptionsAreAnsweredWithoutRunning) {
+    vt::Sandbox box;
+    Answer unknown = headlessWith(box, "--shto page.png script.keys");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err, "vexoedit-headless: unknown option '--shto'; see vexoedit-headless --help\n");
+    EXPECT_EQ(unknown.out, "");
+    Answer version = headlessWith(box, "--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("vexoedit-headless [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
+    Answer help = headlessWith(box, "--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* part : {"--shot FILE.png", "--text FILE.txt", "@shot", "Keys:", "r l p d", "Property editor:", "PgUp PgDn"})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+}
+
+TEST(HeadlessRunner, TextGoesToStandardOutputAndAShotThatCannotBeWrittenIsNamed) {
+    vt::Sandbox box;
+    box.writeFile("script.keys", "Up");
+    Answer a = headlessWith(box, "--text - --shot missing/page.png script.keys");
+    EXPECT_EQ(a.status, 3);
+    EXPECT_EQ(a.err, "vexoedit-headless: cannot write missing/page.png: No such file or directory\n");
+    ASSERT_EQ(a.out.size(), 60u * 81u);
+    EXPECT_EQ(a.out.substr(67, 8), "L 0 I 0 ");
 }
 
 }  // namespace

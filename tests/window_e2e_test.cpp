@@ -20,7 +20,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/headless/page_text.h"
 #include "app/shared/page_image.h"
+#include "app/window/frame_layout.h"
 #include "platform/page.h"
 #include "tests/test_support.h"
 
@@ -101,7 +103,8 @@ struct PrivateX {
     std::string run(const std::string& command) const { return "DISPLAY=" + display + " " + command; }
 };
 
-// vexoedit started in the sandbox on the private display.
+// vexoedit started in the sandbox on the private display, with the strip
+// unless the option is --plain.
 void launch(Child& editor, const PrivateX& x, const vt::Sandbox& box, const char* option = nullptr) {
     editor.pid = fork();
     if (editor.pid == 0) {
@@ -172,9 +175,14 @@ bool requestClose(const PrivateX& x, const std::string& window) {
 
 constexpr std::uint8_t notAColour = 255;
 
-// The window's picture brought back to page pixels: each page pixel must be a
-// uniform square of one palette colour, else it reads as notAColour.
-std::vector<std::uint8_t> shownPage(const PrivateX& x, const std::string& window) {
+// The window's picture as 0xRRGGBB values; empty when it could not be taken.
+struct Picture {
+    std::uint32_t width = 0, height = 0;
+    std::vector<std::uint32_t> rgb;
+    std::uint32_t at(std::uint32_t px, std::uint32_t py) const { return rgb[py * width + px]; }
+};
+
+Picture pictureOf(const PrivateX& x, const std::string& window) {
     std::string xwd = capture(x.run("xwd -silent -id " + window));
     auto word = [&](std::size_t i) {
         auto b = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(xwd[4 * i + k])); };
@@ -186,30 +194,41 @@ std::vector<std::uint8_t> shownPage(const PrivateX& x, const std::string& window
     std::uint32_t bytesPerLine = word(12), colours = word(19);
     std::size_t data = headerSize + 12 * colours;
     if (xwd.size() < data + std::size_t{bytesPerLine} * height) return {};
-    auto rgbAt = [&](std::uint32_t px, std::uint32_t py) {
-        const char* p = &xwd[data + py * bytesPerLine + 4 * px];
-        std::uint32_t v = 0;
-        for (int k = 0; k < 4; ++k) {
-            auto byte = static_cast<std::uint32_t>(static_cast<unsigned char>(p[lsbFirst ? 3 - k : k]));
-            v = v << 8 | byte;
+    Picture p{width, height, std::vector<std::uint32_t>(std::size_t{width} * height)};
+    for (std::uint32_t py = 0; py < height; ++py)
+        for (std::uint32_t px = 0; px < width; ++px) {
+            const char* b = &xwd[data + py * bytesPerLine + 4 * px];
+            std::uint32_t v = 0;
+            for (int k = 0; k < 4; ++k) v = v << 8 | static_cast<unsigned char>(b[lsbFirst ? 3 - k : k]);
+            p.rgb[py * width + px] = v & 0xFFFFFF;
         }
-        return v & 0xFFFFFF;
-    };
-    std::uint32_t scale = std::min(width / 640, height / 480);
+    return p;
+}
+
+// The window's picture brought back to frame pixels (the page, and the strip
+// below it unless --plain), scaled by a whole number and centred: each frame
+// pixel must be a uniform square of one palette colour, else it reads as
+// notAColour.
+std::vector<std::uint8_t> frameOf(const Picture& p, std::uint32_t frameHeight) {
+    std::uint32_t scale = std::min(p.width / 640, p.height / frameHeight);
     if (scale == 0) return {};
-    std::uint32_t left = (width - 640 * scale) / 2, top = (height - 480 * scale) / 2;
-    std::vector<std::uint8_t> page(640 * 480, notAColour);
-    for (std::uint32_t y = 0; y < 480; ++y)
+    std::uint32_t left = (p.width - 640 * scale) / 2, top = (p.height - frameHeight * scale) / 2;
+    std::vector<std::uint8_t> frame(640 * frameHeight, notAColour);
+    for (std::uint32_t y = 0; y < frameHeight; ++y)
         for (std::uint32_t xx = 0; xx < 640; ++xx) {
-            std::uint32_t rgb = rgbAt(left + xx * scale, top + y * scale);
+            std::uint32_t rgb = p.at(left + xx * scale, top + y * scale);
             bool uniform = true;
             for (std::uint32_t dy = 0; dy < scale; ++dy)
                 for (std::uint32_t dx = 0; dx < scale; ++dx)
-                    uniform = uniform && rgbAt(left + xx * scale + dx, top + y * scale + dy) == rgb;
+                    uniform = uniform && p.at(left + xx * scale + dx, top + y * scale + dy) == rgb;
             for (std::uint8_t c = 0; c < 16 && uniform; ++c)
-                if (platform::palette[c] == rgb) page[y * 640 + xx] = c;
+                if (platform::palette[c] == rgb) frame[y * 640 + xx] = c;
         }
-    return page;
+    return frame;
+}
+
+std::vector<std::uint8_t> shownFrame(const PrivateX& x, const std::string& window, bool plain) {
+    return frameOf(pictureOf(x, window), plain ? 480 : window::fullFrameHeight);
 }
 
 // Waits until the window shows `expected`; on a mismatch the last picture is
@@ -218,7 +237,7 @@ std::vector<std::uint8_t> shownPage(const PrivateX& x, const std::string& window
                                      const std::vector<std::uint8_t>& expected, const std::string& name) {
     std::vector<std::uint8_t> shown;
     for (auto until = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < until;) {
-        shown = shownPage(x, window);
+        shown = shownFrame(x, window, true);
         if (shown == expected) return ::testing::AssertionSuccess();
         std::this_thread::sleep_for(100ms);
     }
@@ -236,6 +255,34 @@ std::vector<std::uint8_t> shownPage(const PrivateX& x, const std::string& window
     shared::writePagePng(base + "-ACTUAL.png", actual);
     return ::testing::AssertionFailure() << differing << " pixels differ from the headless page; see " << base
                                          << "-ACTUAL.png";
+}
+
+// The strip's three text rows as the window shows them.
+std::vector<std::string> stripOf(const std::vector<std::uint8_t>& frame) {
+    std::vector<std::string> rows;
+    if (frame.size() != 640u * window::fullFrameHeight) return rows;
+    for (int r = 0; r < window::stripRows; ++r)
+        rows.push_back(headless::recogniseCells(frame.data(), 640, window::stripTextTop + 8 * r, window::stripColumns, 1));
+    return rows;
+}
+
+// Waits until every text of `wanted` is on its strip row (0-2); gives the last frame.
+std::vector<std::uint8_t> awaitStrip(const PrivateX& x, const std::string& window,
+                                     const std::vector<std::pair<int, std::string>>& wanted) {
+    std::vector<std::uint8_t> frame;
+    std::vector<std::string> rows;
+    for (auto until = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(100ms)) {
+        frame = shownFrame(x, window, false);
+        rows = stripOf(frame);
+        bool all = !rows.empty();
+        for (const auto& [row, text] : wanted) all = all && rows[static_cast<std::size_t>(row)].find(text) != std::string::npos;
+        if (all) return frame;
+    }
+    std::string shown;
+    for (const auto& r : rows) shown += "\n  [" + r + "]";
+    ADD_FAILURE() << "the strip does not show " << wanted.front().second << "...; it shows:" << shown;
+    return frame;
 }
 
 bool appears(const vt::Sandbox& box, const std::string& relative) {
@@ -306,7 +353,7 @@ TEST_F(WindowE2E, TypedSessionSavesAndShowsWhatTheHeadlessRunnerDoes) {
 
     vt::Sandbox box;
     Child editor;
-    launch(editor, *x, box);
+    launch(editor, *x, box, "--plain");
     std::string window = focusedWindow(*x);
     ASSERT_FALSE(window.empty()) << "no vexoedit window appeared; its stderr: " << box.readFile("stderr.txt");
     ASSERT_TRUE(type(*x, xdotoolKeys(placeEditAndSave)));
@@ -336,7 +383,7 @@ TEST_F(WindowE2E, CtrlZUndoesAndCtrlYOrCtrlShiftZRedoByTheKeysLabels) {
 
     vt::Sandbox box;
     Child editor;
-    launch(editor, *x, box);
+    launch(editor, *x, box, "--plain");
     std::string window = focusedWindow(*x);
     ASSERT_FALSE(window.empty()) << "no vexoedit window appeared; its stderr: " << box.readFile("stderr.txt");
     ASSERT_TRUE(type(*x, xdotoolKeys(placing) + " ctrl+z"));
@@ -368,7 +415,7 @@ TEST_F(WindowE2E, ClosingTheWindowWhileTheLevelNumberIsAskedEndsWithoutSaving) {
 
     vt::Sandbox box;
     Child editor;
-    launch(editor, *x, box);
+    launch(editor, *x, box, "--plain");
     std::string window = focusedWindow(*x);
     ASSERT_FALSE(window.empty()) << "no vexoedit window appeared; its stderr: " << box.readFile("stderr.txt");
     ASSERT_TRUE(type(*x, xdotoolKeys(asking)));
@@ -435,7 +482,7 @@ TEST_F(WindowE2E, KilledAfterAPauseTheWorkComesBackWithRecover) {
         const std::string notice = "unsaved work from [0-2][0-9]:[0-5][0-9]: vexoedit --recover";
         EXPECT_TRUE(std::regex_match(titleMatching(*x, window, ".*recover"), std::regex("vexoedit - level 999 - " + notice)));
         ASSERT_TRUE(type(*x, "Escape"));
-        EXPECT_EQ(editor.exitStatus(20s), 0);
+        EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
         EXPECT_TRUE(std::regex_match(box.readFile("stderr.txt"), std::regex(notice + "\n")));
     }
 
@@ -448,7 +495,7 @@ TEST_F(WindowE2E, KilledAfterAPauseTheWorkComesBackWithRecover) {
     ASSERT_TRUE(appears(box, "levels/level42.dat"));
     EXPECT_EQ(titleMatching(*x, window, "vexoedit - level 42"), "vexoedit - level 42");
     ASSERT_TRUE(type(*x, "Escape"));
-    EXPECT_EQ(editor.exitStatus(20s), 0);
+    EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
     EXPECT_EQ(box.readLevel("42"), reference.readLevel("42"));
     EXPECT_EQ(recoveryCopies(box), 0);
     EXPECT_EQ(box.readFile("stderr.txt"), "");
@@ -485,6 +532,195 @@ TEST_F(WindowE2E, SigtermWhileWaitingEndsAsClosingDoes) {
     EXPECT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 128 + SIGTERM);
     EXPECT_EQ(recoveryCopies(box), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Started with the strip on; empty when no window appeared.
+std::string startWithStrip(Child& editor, const PrivateX& x, const vt::Sandbox& box) {
+    launch(editor, x, box);
+    return focusedWindow(x);
+}
+
+int frameAt(const std::vector<std::uint8_t>& frame, int px, int py) { return frame.at(static_cast<std::size_t>(py * 640 + px)); }
+
+// Text row r (1-60) of the page part of a frame.
+std::string pageRow(const std::vector<std::uint8_t>& frame, int r) {
+    return frame.empty() ? "" : headless::recogniseCells(frame.data(), 640, (r - 1) * 8, 80, 0);
+}
+
+TEST_F(WindowE2E, StripAndMarksFollowTheSession) {
+    vt::Sandbox box;
+    Child editor;
+    std::string window = startWithStrip(editor, *x, box);
+    ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+
+    auto frame = awaitStrip(*x, window, {{0, "level 999"}, {0, "x 320 y 240"}, {0, "colour 7"}, {0, "outline"},
+                                         {1, "boxes 0/200 points 0/200"}, {2, "no level999.dat"}});
+    ASSERT_FALSE(frame.empty());
+    // The crosshair contrasts with the black page; its centre is the page's own cursor pixel.
+    EXPECT_EQ(frameAt(frame, 323, 240), 15);
+    EXPECT_EQ(frameAt(frame, 320, 232), 15);
+    EXPECT_EQ(frameAt(frame, 320, 240), 7);
+
+    ASSERT_TRUE(type(*x, "Right Right plus p"));
+    frame = awaitStrip(*x, window, {{0, "level 999 *"}, {0, "x 340 y 240"}, {0, "colour 8"},
+                                    {1, "box: 1 of 2, press at the other corner"}});
+    EXPECT_EQ(frameAt(frame, (46 - 1) * 8 + 4, window::stripTextTop + 4), 8) << "the colour swatch";
+    EXPECT_EQ(frameAt(frame, 343, 243), 15) << "the first corner's mark";
+
+    ASSERT_TRUE(type(*x, "R Down Down Right p"));
+    frame = awaitStrip(*x, window, {{0, "filled"}, {1, "box p: 2 of 3, press at the extra point"}});
+    EXPECT_EQ(frameAt(frame, 340, 240), 10) << "the box is on the page";
+    EXPECT_EQ(frameAt(frame, 347, 257), 0) << "the second corner's mark, black over the filled box";
+
+    std::string rights;
+    for (int i = 0; i < 32; ++i) rights += " Right";
+    ASSERT_TRUE(type(*x, rights));
+    frame = awaitStrip(*x, window, {{0, "x 670 y 260 off page"}});
+    EXPECT_EQ(frameAt(frame, 639, 260), 15) << "the arrow's tip at the page's edge";
+    EXPECT_EQ(frameAt(frame, 630, 260), 15);
+
+    ASSERT_TRUE(type(*x, "p s 4 2 Return"));
+    frame = awaitStrip(*x, window, {{2, "saved level42.dat "}, {1, "boxes 1/200"}});
+    std::string saved = stripOf(frame).at(2);
+    EXPECT_TRUE(std::regex_search(saved, std::regex("^ saved level42\\.dat [0-2][0-9]:[0-5][0-9] *$"))) << saved;
+    EXPECT_EQ(stripOf(frame).at(1).find("box p"), std::string::npos);
+    EXPECT_EQ(stripOf(frame).at(0).substr(0, 12), " level 42   ") << "saved: no longer modified";
+
+    // The property editor and the level question say so; the editor has no cursor to mark.
+    ASSERT_TRUE(type(*x, "e"));
+    frame = awaitStrip(*x, window, {{1, "property editor: Esc goes back"}});
+    EXPECT_EQ(frameAt(frame, 639, 260), 0) << "no arrow to the cursor while the property editor is up";
+    ASSERT_TRUE(type(*x, "Escape o"));
+    awaitStrip(*x, window, {{1, "type the level number, then Enter (Esc cancels)"}});
+    ASSERT_TRUE(type(*x, "4 3 Return"));
+    awaitStrip(*x, window, {{0, "level 43"}, {2, "no level43.dat: the level stays (error 53, file not found)"}});
+    EXPECT_TRUE(box.exists("levels/level42.dat"));
+    ASSERT_TRUE(type(*x, "Escape"));
+    EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
+}
+
+TEST_F(WindowE2E, KeyCardComesAndGoesAndNoKeyReachesTheEditorMeanwhile) {
+    vt::Sandbox box;
+    box.writeLevel("999", vt::levelText({" 1  0  0 ", " 2  100  100  200  150  0 "}));
+    Child editor;
+    std::string window = startWithStrip(editor, *x, box);
+    ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+    auto before = awaitStrip(*x, window, {{0, "F1 keys"}, {1, "boxes 1/200 points 0/200"}});
+
+    ASSERT_TRUE(type(*x, "F1"));
+    auto card = awaitStrip(*x, window, {{1, "key card: F1 or Esc closes it"}});
+    EXPECT_NE(pageRow(card, 3).find("vexoedit keys"), std::string::npos) << pageRow(card, 3);
+    EXPECT_NE(pageRow(card, 5).find("Main loop"), std::string::npos) << pageRow(card, 5);
+
+    // n would clear the level, c place a point, Esc end the program.
+    ASSERT_TRUE(type(*x, "n c Escape"));
+    std::vector<std::uint8_t> after;
+    for (auto until = std::chrono::steady_clock::now() + 10s; after != before && std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(100ms))
+        after = shownFrame(*x, window, false);
+    EXPECT_TRUE(after == before) << "the window is not back as it was before the card";
+    EXPECT_FALSE(editor.exitStatus(500ms).has_value()) << "Esc closed the card, not the editor";
+
+    ASSERT_TRUE(type(*x, "F1 F1 c"));
+    awaitStrip(*x, window, {{1, "points 1/200"}});
+    ASSERT_TRUE(type(*x, "Escape"));
+    EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
+}
+
+TEST_F(WindowE2E, ClickMovesTheCursorAsTheArrowKeysWould) {
+    vt::Sandbox reference;
+    vt::Run headless = vt::runHeadless(reference, "Right*8 Up*8 \"c\" \"s\" \"7\" Enter");
+    ASSERT_EQ(headless.status, 0) << headless.err;
+
+    vt::Sandbox box;
+    Child editor;
+    launch(editor, *x, box, "--plain");
+    std::string window = focusedWindow(*x);
+    ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+    // Page pixel (403, 163) at scale 2: the nearest cursor position is (400, 160).
+    // The second click comes while the level number is asked, and does nothing.
+    auto click = [&](int px, int py) {
+        return std::system(x->run("xdotool mousemove --window " + window + " " + std::to_string(2 * px + 1) + " " +
+                                  std::to_string(2 * py + 1) + " click 1").c_str()) == 0;
+    };
+    ASSERT_TRUE(click(403, 163));
+    ASSERT_TRUE(type(*x, "c s"));
+    ASSERT_TRUE(click(100, 100));
+    ASSERT_TRUE(type(*x, "7 Return"));
+    ASSERT_TRUE(appears(box, "levels/level7.dat"));
+    EXPECT_TRUE(showsPage(*x, window, headless.pixels, "click"));
+    EXPECT_EQ(box.readLevel("7"), reference.readLevel("7"));
+    EXPECT_EQ(box.readLevel("7"), vt::levelText({" 0  1  0 ", " 1  400  160 "}));
+    ASSERT_TRUE(type(*x, "Escape"));
+    EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
+}
+
+TEST_F(WindowE2E, ErrorAtStartUpStaysOnScreenUntilAKey) {
+    vt::Sandbox box;
+    std::filesystem::remove(box.dir + "/config.dat");
+    Child editor;
+    std::string window = startWithStrip(editor, *x, box);
+    ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+    auto frame = awaitStrip(*x, window, {{1, "the editor has ended: a key closes the window"},
+                                         {2, "could not read config.dat: error 53, file not found"}});
+    EXPECT_EQ(pageRow(frame, 1).substr(0, 13), "Error #:  53 ");
+    EXPECT_EQ(pageRow(frame, 2).substr(0, 54), "Start Vexo.exe first and configure your install Path!!");
+    EXPECT_FALSE(editor.exitStatus(1s).has_value()) << "the window closed before a key";
+    ASSERT_TRUE(type(*x, "space"));
+    EXPECT_EQ(editor.exitStatus(20s), 1);
+}
+
+TEST_F(WindowE2E, SmallWindowShowsTheWholePageShrunk) {
+    vt::Sandbox box;
+    box.writeLevel("999", vt::levelText({" 1  0  0 ", " 2  0  0  639  479  0 "}));  // red, round the page's edge
+    Child editor;
+    std::string window = startWithStrip(editor, *x, box);
+    ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+    ASSERT_EQ(std::system(x->run("xdotool windowsize " + window + " 500 300").c_str()), 0);
+
+    // 640 x 508 into 500 x 300: shrunk to 0.59, the page 378 x 283 pixels.
+    auto reddish = [](std::uint32_t rgb) {
+        // The bottom edge blends into the blue strip below it.
+        int r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF;
+        return r > 40 && r > 2 * g + 20;
+    };
+    std::uint32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    Picture p;
+    for (auto until = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(100ms)) {
+        p = pictureOf(*x, window);
+        if (p.width != 500 || p.height != 300) continue;
+        x0 = p.width, y0 = p.height, x1 = 0, y1 = 0;
+        for (std::uint32_t py = 0; py < p.height; ++py)
+            for (std::uint32_t px = 0; px < p.width; ++px)
+                if (reddish(p.at(px, py))) x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
+        if (x1 > x0 && y1 > y0 && std::abs(static_cast<int>(x1 - x0) - 377) <= 2 && std::abs(static_cast<int>(y1 - y0) - 282) <= 2) break;
+    }
+    ASSERT_EQ(p.width, 500u);
+    ASSERT_EQ(p.height, 300u);
+    EXPECT_NEAR(static_cast<int>(x1 - x0 + 1), 378, 2);
+    EXPECT_NEAR(static_cast<int>(y1 - y0 + 1), 283, 2);
+    EXPECT_NEAR(static_cast<int>(x0), 61, 2);
+    // Every edge of the box is there: nothing of the page is cut off.
+    int left = 0, right = 0, top = 0, bottom = 0;
+    for (std::uint32_t py = y0; py <= y1; ++py) left += reddish(p.at(x0, py)) || reddish(p.at(x0 + 1, py)),
+                                                right += reddish(p.at(x1, py)) || reddish(p.at(x1 - 1, py));
+    for (std::uint32_t px = x0; px <= x1; ++px) top += reddish(p.at(px, y0)) || reddish(p.at(px, y0 + 1)),
+                                                bottom += reddish(p.at(px, y1)) || reddish(p.at(px, y1 - 1));
+    EXPECT_GT(left, 270);
+    EXPECT_GT(right, 270);
+    EXPECT_GT(top, 365);
+    EXPECT_GT(bottom, 365);
+    int strip = 0;  // blue below the page
+    for (std::uint32_t py = y1 + 1; py < p.height; ++py)
+        for (std::uint32_t px = x0; px <= x1; ++px) strip += (p.at(px, py) & 0xFF) > 2 * (p.at(px, py) >> 16 & 0xFF) + 40;
+    EXPECT_GT(strip, 3000);
+    ASSERT_TRUE(type(*x, "Escape"));
+    EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
 }
 
 }  // namespace

@@ -21,32 +21,35 @@ const std::map<platform::Glyph, unsigned char>& glyphCodes() {
     return codes;
 }
 
-unsigned char recogniseCell(const platform::Page& p, int row, int col) {
+unsigned char recogniseCell(const std::uint8_t* pixels, int width, int top, int col, int background) {
     platform::Glyph shape{};
-    int colour = 0;
+    int colour = background;
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
-            int c = p.pixels[static_cast<std::size_t>((row * 8 + y) * platform::pageWidth + col * 8 + x)];
-            if (c == 0) continue;
-            if (colour != 0 && c != colour) return '?';
+            int c = pixels[static_cast<std::size_t>((top + y) * width + col * 8 + x)];
+            if (c == background) continue;
+            if (colour != background && c != colour) return '?';
             colour = c;
             shape[static_cast<std::size_t>(y)] |= static_cast<std::uint8_t>(0x80 >> x);
         }
     }
-    if (colour == 0) return ' ';
+    if (colour == background) return ' ';
     auto it = glyphCodes().find(shape);
     return it == glyphCodes().end() ? '?' : it->second;
 }
 
 }  // namespace
 
+std::string recogniseCells(const std::uint8_t* pixels, int width, int top, int columns, int background) {
+    std::string line;
+    for (int col = 0; col < columns; ++col) line += static_cast<char>(recogniseCell(pixels, width, top, col, background));
+    return platform::cp437ToUtf8(line);
+}
+
 std::string recognisePageText(const platform::Page& p) {
     std::string text;
-    for (int row = 0; row < platform::textRows; ++row) {
-        std::string line;
-        for (int col = 0; col < platform::textColumns; ++col) line += static_cast<char>(recogniseCell(p, row, col));
-        text += platform::cp437ToUtf8(line) + '\n';
-    }
+    for (int row = 0; row < platform::textRows; ++row)
+        text += recogniseCells(p.pixels.data(), platform::pageWidth, row * 8, platform::textColumns, 0) + '\n';
     return text;
 }
 

@@ -1,8 +1,11 @@
 #include "app/headless/script_keyboard.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
+#include <iostream>
 #include <thread>
 
 #include "app/shared/page_image.h"
@@ -12,12 +15,28 @@
 
 namespace headless {
 
-bool writePageShot(const std::string& path) { return shared::writePagePng(path, platform::page); }
+namespace {
 
-bool writePageText(const std::string& path) {
+std::string cannotWrite(const std::string& path) {
+    return "cannot write " + path + ": " + (errno != 0 ? std::strerror(errno) : "write failed");
+}
+
+}  // namespace
+
+std::string writePageShot(const std::string& path) {
+    errno = 0;
+    return shared::writePagePng(path, platform::page) ? "" : cannotWrite(path);
+}
+
+std::string writePageText(const std::string& path) {
+    errno = 0;
+    if (path == "-") {
+        std::cout << recognisePageText(platform::page) << std::flush;
+        return std::cout ? "" : cannotWrite("standard output");
+    }
     std::ofstream out(path, std::ios::binary);
     out << recognisePageText(platform::page);
-    return static_cast<bool>(out.flush());
+    return out.flush() ? "" : cannotWrite(path);
 }
 
 namespace {
@@ -55,8 +74,8 @@ std::string ScriptKeyboard::waitKey() {
             pause(std::stol(token_.value));
             continue;
         }
-        const bool ok = token_.kind == ScriptToken::Kind::shot ? writePageShot(token_.value) : writePageText(token_.value);
-        allWritten_ = allWritten_ && ok;
+        std::string failure = token_.kind == ScriptToken::Kind::shot ? writePageShot(token_.value) : writePageText(token_.value);
+        if (!failure.empty()) writeFailures_.push_back(failure);
     }
     throw platform::InputEnded{};
 }

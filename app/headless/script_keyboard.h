@@ -3,6 +3,7 @@
 // files whenever the script asks, at the moment the editor waits.
 #include <istream>
 #include <string>
+#include <vector>
 
 #include "app/headless/key_script.h"
 #include "platform/keyboard.h"
@@ -15,18 +16,19 @@ public:
     // checkKeyScript.
     explicit ScriptKeyboard(std::istream& in) : source_{in} {}
     std::string waitKey() override;
-    // False once a page could not be written.
-    bool allWritten() const { return allWritten_; }
+    // Why each page that could not be written was not.
+    const std::vector<std::string>& writeFailures() const { return writeFailures_; }
 
 private:
     ScriptSource source_;
     ScriptToken token_;
     std::size_t nextKey_ = 0;  // of token_, counted over its repeats
-    bool allWritten_ = true;
+    std::vector<std::string> writeFailures_;
 };
 
-// Writes the page as PNG or as recognised text; false when that fails.
-bool writePageShot(const std::string& path);
-bool writePageText(const std::string& path);
+// Writes the page as PNG or as recognised text ("-": standard output); gives
+// "" when that worked, else the file and why it could not be written.
+std::string writePageShot(const std::string& path);
+std::string writePageText(const std::string& path);
 
 }  // namespace headless

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/window/frame.h"
 #include "core/modified.h"
 #include "core/recovery.h"
 #include "core/startup.h"
@@ -22,19 +25,17 @@ namespace window {
 
 namespace {
 
-using platform::pageHeight;
-using platform::pageWidth;
-
 constexpr int preferredScale = 2;
-// A key mostly changes a few text rows (status line, panel) and the cursor
-// pixel, so changes are found and sent in bands of one text row.
+// A key mostly changes a few text rows (status line, panel, strip) and the
+// cursor, so changes are found and sent in bands of one text row.
 constexpr int bandHeight = 8;
-constexpr int bandCount = pageHeight / bandHeight;
+constexpr int maxBands = (fullFrameHeight + bandHeight - 1) / bandHeight;
 
 struct Display {
     SDL_Window* window = nullptr;
-    std::array<std::uint8_t, pageWidth * pageHeight> shown{};  // the page as last presented
-    bool stale = true;                                          // the window shows nothing to build on
+    Frame next{};   // composed for the frame being presented
+    Frame shown{};  // as last presented
+    bool stale = true;  // the window shows nothing to build on
     int surfaceWidth = 0, surfaceHeight = 0;
     bool titled = false;
     std::string title;
@@ -42,23 +43,37 @@ struct Display {
 
 Display display;
 
+// The frame scaled by a whole number, or shrunk by `shrink` below 1, centred.
 struct Layout {
-    int scale, left, top, width, height;
+    int scale;
+    double shrink;
+    int left, top, width, height, frameHeight;
 };
 
 Layout layoutOf(const SDL_Surface* s) {
-    int scale = std::max(1, std::min(s->w / pageWidth, s->h / pageHeight));
-    return {scale, std::max(0, (s->w - pageWidth * scale) / 2), std::max(0, (s->h - pageHeight * scale) / 2), s->w, s->h};
+    const int h = frameHeight();
+    double fit = std::min(static_cast<double>(s->w) / frameWidth, static_cast<double>(s->h) / h);
+    int scale = std::max(1, static_cast<int>(fit));
+    double shrink = fit < 1 ? fit : 1;
+    int shownWidth = fit < 1 ? static_cast<int>(frameWidth * shrink) : frameWidth * scale;
+    int shownHeight = fit < 1 ? static_cast<int>(h * shrink) : h * scale;
+    return {scale, shrink, std::max(0, (s->w - shownWidth) / 2), std::max(0, (s->h - shownHeight) / 2), s->w, s->h, h};
 }
 
-// Paints page rows [y0, y1) and columns [x0, x1), scaled, clipped to the surface.
 template <typename Pixel>
-void paint(SDL_Surface* s, const Layout& l, int y0, int y1, int x0, int x1) {
+std::array<Pixel, 16> mappedPalette(const SDL_Surface* s) {
     std::array<Pixel, 16> colour;
     for (std::size_t i = 0; i < colour.size(); ++i) {
         std::uint32_t rgb = platform::palette[i];
         colour[i] = static_cast<Pixel>(SDL_MapRGB(s->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
     }
+    return colour;
+}
+
+// Paints frame rows [y0, y1) and columns [x0, x1), scaled, clipped to the surface.
+template <typename Pixel>
+void paint(SDL_Surface* s, const Layout& l, int y0, int y1, int x0, int x1) {
+    const std::array<Pixel, 16> colour = mappedPalette<Pixel>(s);
     int destX = l.left + x0 * l.scale;
     if (destX >= l.width) return;
     int runLength = (x1 - x0) * l.scale;
@@ -66,13 +81,65 @@ void paint(SDL_Surface* s, const Layout& l, int y0, int y1, int x0, int x1) {
     std::vector<Pixel> line(static_cast<std::size_t>(runLength));
     auto* pixels = static_cast<std::uint8_t*>(s->pixels);
     for (int y = y0; y < y1; ++y) {
-        const std::uint8_t* source = &platform::page.pixels[static_cast<std::size_t>(y * pageWidth)];
+        const std::uint8_t* source = &display.next[static_cast<std::size_t>(y * frameWidth)];
         for (int x = x0; x < x1; ++x)
             std::fill_n(line.begin() + (x - x0) * l.scale, l.scale, colour[source[x] & 15]);
         for (int k = 0; k < l.scale; ++k) {
             int destY = l.top + y * l.scale + k;
             if (destY >= l.height) return;
             std::memcpy(pixels + destY * s->pitch + destX * static_cast<int>(sizeof(Pixel)), line.data(), copied);
+        }
+    }
+}
+
+// The frame pixels a shown pixel covers, each with the share of it that it covers.
+struct Share {
+    int source;
+    double weight;
+};
+
+// The whole source length maps onto the whole shown length, so no edge is lost.
+std::vector<std::vector<Share>> sharesOf(int shownLength, int sourceLength) {
+    std::vector<std::vector<Share>> shares(static_cast<std::size_t>(shownLength));
+    const double per = static_cast<double>(sourceLength) / shownLength;
+    for (int d = 0; d < shownLength; ++d) {
+        double from = d * per, to = std::min((d + 1) * per, static_cast<double>(sourceLength));
+        for (int src = static_cast<int>(from); src < to; ++src) {
+            double covered = std::min(to, src + 1.0) - std::max(from, static_cast<double>(src));
+            if (covered > 0) shares[static_cast<std::size_t>(d)].push_back({src, covered / (to - from)});
+        }
+    }
+    return shares;
+}
+
+// Shrunk smoothly, each shown pixel the average of the frame pixels it covers,
+// so that text stays readable; repainted whole, as such windows are small.
+void paintShrunk(SDL_Surface* s, const Layout& l) {
+    int shownWidth = std::min(static_cast<int>(frameWidth * l.shrink), l.width);
+    int shownHeight = std::min(static_cast<int>(l.frameHeight * l.shrink), l.height);
+    auto columns = sharesOf(shownWidth, frameWidth);
+    auto rows = sharesOf(shownHeight, l.frameHeight);
+    auto* pixels = static_cast<std::uint8_t*>(s->pixels);
+    for (int y = 0; y < shownHeight; ++y) {
+        for (int x = 0; x < shownWidth; ++x) {
+            std::array<double, 3> sum{};
+            for (const Share& r : rows[static_cast<std::size_t>(y)])
+                for (const Share& c : columns[static_cast<std::size_t>(x)]) {
+                    std::uint32_t rgb = platform::palette[display.next[static_cast<std::size_t>(r.source * frameWidth + c.source)] & 15];
+                    double w = r.weight * c.weight;
+                    sum[0] += w * ((rgb >> 16) & 0xFF);
+                    sum[1] += w * ((rgb >> 8) & 0xFF);
+                    sum[2] += w * (rgb & 0xFF);
+                }
+            Uint32 v = SDL_MapRGB(s->format, static_cast<Uint8>(sum[0] + 0.5), static_cast<Uint8>(sum[1] + 0.5),
+                                  static_cast<Uint8>(sum[2] + 0.5));
+            std::uint8_t* at = pixels + (l.top + y) * s->pitch + (l.left + x) * s->format->BytesPerPixel;
+            if (s->format->BytesPerPixel == 4)
+                std::memcpy(at, &v, 4);
+            else {
+                auto v16 = static_cast<std::uint16_t>(v);
+                std::memcpy(at, &v16, 2);
+            }
         }
     }
 }
@@ -84,15 +151,15 @@ void paintAny(SDL_Surface* s, const Layout& l, int y0, int y1, int x0, int x1) {
         paint<std::uint16_t>(s, l, y0, y1, x0, x1);
 }
 
-// The columns [x0, x1) of a band where the page differs from what is shown; x0 == x1 when none.
-std::pair<int, int> changedColumns(int band) {
-    int x0 = pageWidth, x1 = 0;
-    for (int y = band * bandHeight; y < (band + 1) * bandHeight; ++y) {
-        auto offset = static_cast<std::size_t>(y * pageWidth);
-        const std::uint8_t* now = &platform::page.pixels[offset];
+// The columns [x0, x1) of frame rows [y0, y1) that differ from what is shown; x0 == x1 when none.
+std::pair<int, int> changedColumns(int y0, int y1) {
+    int x0 = frameWidth, x1 = 0;
+    for (int y = y0; y < y1; ++y) {
+        auto offset = static_cast<std::size_t>(y * frameWidth);
+        const std::uint8_t* now = &display.next[offset];
         const std::uint8_t* was = &display.shown[offset];
-        if (std::memcmp(now, was, pageWidth) == 0) continue;
-        int first = 0, last = pageWidth - 1;
+        if (std::memcmp(now, was, frameWidth) == 0) continue;
+        int first = 0, last = frameWidth - 1;
         while (now[first] == was[first]) ++first;
         while (now[last] == was[last]) --last;
         x0 = std::min(x0, first);
@@ -102,17 +169,22 @@ std::pair<int, int> changedColumns(int band) {
 }
 
 void presentChanges(SDL_Surface* s, const Layout& l) {
-    std::array<SDL_Rect, bandCount> rects;
+    std::array<SDL_Rect, maxBands> rects;
     int count = 0;
     const SDL_Rect whole{0, 0, l.width, l.height};
-    for (int band = 0; band < bandCount; ++band) {
-        auto [x0, x1] = changedColumns(band);
+    for (int y0 = 0; y0 < l.frameHeight; y0 += bandHeight) {
+        int y1 = std::min(y0 + bandHeight, l.frameHeight);
+        auto [x0, x1] = changedColumns(y0, y1);
         if (x0 == x1) continue;
-        paintAny(s, l, band * bandHeight, (band + 1) * bandHeight, x0, x1);
-        SDL_Rect r{l.left + x0 * l.scale, l.top + band * bandHeight * l.scale, (x1 - x0) * l.scale, bandHeight * l.scale};
+        paintAny(s, l, y0, y1, x0, x1);
+        SDL_Rect r{l.left + x0 * l.scale, l.top + y0 * l.scale, (x1 - x0) * l.scale, (y1 - y0) * l.scale};
         if (SDL_IntersectRect(&r, &whole, &rects[static_cast<std::size_t>(count)])) ++count;
     }
     if (count > 0) SDL_UpdateWindowSurfaceRects(display.window, rects.data(), count);
+}
+
+bool frameChanged(const Layout& l) {
+    return std::memcmp(display.next.data(), display.shown.data(), static_cast<std::size_t>(frameWidth * l.frameHeight)) != 0;
 }
 
 // The video drivers that can show a window. SDL falls back to drivers that
@@ -130,10 +202,16 @@ std::string visibleDrivers() {
     return list;
 }
 
+void closeDisplay() {
+    if (display.window) SDL_DestroyWindow(display.window);
+    display.window = nullptr;
+    SDL_Quit();
+}
+
 int scaleThatFits() {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return preferredScale;
-    return std::clamp(std::min(usable.w / pageWidth, usable.h / pageHeight), 1, preferredScale);
+    return std::clamp(std::min(usable.w / frameWidth, usable.h / frameHeight()), 1, preferredScale);
 }
 
 }  // namespace
@@ -159,14 +237,17 @@ std::string openDisplay() {
     // the software renderer 2.3 ms and 16 MB.
     if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int scale = scaleThatFits();
-    display.window = SDL_CreateWindow("vexoedit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pageWidth * scale,
-                                      pageHeight * scale, SDL_WINDOW_RESIZABLE);
+    display.window = SDL_CreateWindow("vexoedit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, frameWidth * scale,
+                                      frameHeight() * scale, SDL_WINDOW_RESIZABLE);
     if (!display.window) {
         std::string why = SDL_GetError();
         SDL_Quit();
         return why;
     }
-    SDL_SetWindowMinimumSize(display.window, pageWidth, pageHeight);
+    // Smaller windows show the frame shrunk; below half size it would not be read.
+    SDL_SetWindowMinimumSize(display.window, frameWidth / 2, frameHeight() / 2);
+    // Only clicks are used; motion would wake the editor for nothing.
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_Surface* s = SDL_GetWindowSurface(display.window);
     if (!s || (s->format->BytesPerPixel != 4 && s->format->BytesPerPixel != 2)) {
         std::string why = s ? "the display's pixel format is not supported" : SDL_GetError();
@@ -176,30 +257,41 @@ std::string openDisplay() {
     return "";
 }
 
-void closeDisplay() {
-    if (display.window) SDL_DestroyWindow(display.window);
-    display.window = nullptr;
-    SDL_Quit();
-}
 
 void presentPage() {
     SDL_Surface* s = SDL_GetWindowSurface(display.window);
     if (!s) return;
     if (s->w != display.surfaceWidth || s->h != display.surfaceHeight) display.stale = true;
+    composeFrame(display.next);
     Layout l = layoutOf(s);
+    // Shrunk frames are repainted whole, so only when something changed.
+    if (!display.stale && l.shrink < 1 && !frameChanged(l)) return;
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
-    if (display.stale) {
-        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
-        paintAny(s, l, 0, pageHeight, 0, pageWidth);
+    if (display.stale || l.shrink < 1) {
+        if (display.stale) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+        if (l.shrink < 1)
+            paintShrunk(s, l);
+        else
+            paintAny(s, l, 0, l.frameHeight, 0, frameWidth);
         SDL_UpdateWindowSurface(display.window);
     } else {
         presentChanges(s, l);
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    display.shown = platform::page.pixels;
+    display.shown = display.next;
     display.stale = false;
     display.surfaceWidth = s->w;
     display.surfaceHeight = s->h;
+}
+
+std::optional<std::pair<int, int>> framePointAt(int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(display.window);
+    if (!s) return std::nullopt;
+    Layout l = layoutOf(s);
+    double per = l.shrink < 1 ? l.shrink : l.scale;
+    int fx = static_cast<int>(std::floor((x - l.left) / per)), fy = static_cast<int>(std::floor((y - l.top) / per));
+    if (fx < 0 || fx >= frameWidth || fy < 0 || fy >= l.frameHeight) return std::nullopt;
+    return std::pair{fx, fy};
 }
 
 void presentAll() {

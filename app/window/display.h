@@ -1,15 +1,20 @@
 #pragma once
-// The window that shows the page, scaled by a whole number and centred.
+// The window that shows the frame (the page and its strip), scaled by a
+// whole number, or shrunk smoothly in a window too small for it, and centred.
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace window {
 
-// Empty when the window is open, else why it could not be opened.
+// Empty when the window is open, else why it could not be opened. The
+// window stays open until the program ends.
 std::string openDisplay();
-void closeDisplay();
 
-// Shows what changed on the page since the last call.
+// Shows what changed in the frame since the last call.
 void presentPage();
+// The frame pixel at a point of the window, if the frame is there.
+std::optional<std::pair<int, int>> framePointAt(int x, int y);
 // Shows the whole page again, after the window was uncovered or resized.
 void presentAll();
 

@@ -4,17 +4,46 @@
 
 #include <deque>
 
+#include "app/window/click_keys.h"
 #include "app/window/display.h"
+#include "app/window/frame.h"
 #include "app/window/key_map.h"
+#include "core/activity.h"
 #include "platform/cp437.h"
+#include "platform/page.h"
 #include "platform/stop_signals.h"
 
 namespace window {
 
 namespace {
 
-// One text input event may carry several characters.
+// One text input event may carry several characters, one click several arrows.
 std::deque<std::string> pending;
+
+void setCard(bool up) {
+    view.cardUp = up;
+    presentPage();
+}
+
+// While the card is up no key reaches the editor; F1 or Esc takes it down.
+void handleKey(const SDL_Keysym& k, bool repeat) {
+    if (togglesFullScreen(k)) {
+        if (!repeat) toggleFullScreen();
+    } else if (!view.plain && k.sym == SDLK_F1) {
+        if (!repeat) setCard(!view.cardUp);
+    } else if (view.cardUp) {
+        if (k.sym == SDLK_ESCAPE) setCard(false);
+    } else if (auto key = keyOfPress(k)) {
+        pending.push_back(*key);
+    }
+}
+
+void handleClick(const SDL_MouseButtonEvent& b) {
+    if (b.button != SDL_BUTTON_LEFT || view.cardUp || core::keyTaker != core::KeyTaker::mainLoop) return;
+    auto at = framePointAt(b.x, b.y);
+    if (!at || at->second >= platform::pageHeight) return;
+    for (std::string& key : arrowsToward(at->first, at->second)) pending.push_back(std::move(key));
+}
 
 void handle(const SDL_Event& e) {
     switch (e.type) {
@@ -24,14 +53,14 @@ void handle(const SDL_Event& e) {
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) presentAll();
         break;
     case SDL_KEYDOWN:
-        if (togglesFullScreen(e.key.keysym)) {
-            if (!e.key.repeat) toggleFullScreen();
-        } else if (auto key = keyOfPress(e.key.keysym)) {
-            pending.push_back(*key);
-        }
+        handleKey(e.key.keysym, e.key.repeat != 0);
         break;
     case SDL_TEXTINPUT:
-        for (char c : platform::utf8ToCp437(e.text.text)) pending.emplace_back(1, c);
+        if (!view.cardUp)
+            for (char c : platform::utf8ToCp437(e.text.text)) pending.emplace_back(1, c);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        handleClick(e.button);
         break;
     default:
         break;
@@ -68,6 +97,27 @@ std::string WindowKeyboard::waitKey() {
     std::string key = std::move(pending.front());
     pending.pop_front();
     return key;
+}
+
+void showUntilKeyOrClose() {
+    view.ended = true;
+    view.cardUp = false;
+    pending.clear();
+    // Keys typed ahead before the message showed must not close it unread.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    presentPage();
+    for (SDL_Event e; SDL_WaitEvent(&e);) {
+        if (e.type == SDL_QUIT || platform::stopSignal()) return;
+        if (e.type == SDL_KEYDOWN && togglesFullScreen(e.key.keysym)) {
+            if (!e.key.repeat) toggleFullScreen();
+        } else if (e.type == SDL_KEYDOWN) {
+            return;
+        } else if (e.type == SDL_WINDOWEVENT &&
+                   (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+            presentAll();
+        }
+    }
 }
 
 }  // namespace window

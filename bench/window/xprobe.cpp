@@ -72,13 +72,13 @@ void awaitDamage(const Rect& r) {
 }
 
 // True when the grey separator line of the first page is on the window:
-// the page is scaled by a whole number and centred.
+// somewhere down its middle column, wherever the page is placed and however
+// it is scaled.
 bool showsSeparator(Window w, const Rect& r) {
-    int scale = std::max(1, std::min(r.w / 640, r.h / 480));
-    int x = r.w / 2, y = (r.h - 480 * scale) / 2 + 430 * scale;
-    XImage* image = XGetImage(display, w, x, y, 1, 1, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, w, r.w / 2, 0, 1, r.h, AllPlanes, ZPixmap);
     if (!image) return false;
-    bool grey = (XGetPixel(image, 0, 0) & 0xFFFFFF) == 0xAAAAAA;
+    bool grey = false;
+    for (int y = 0; y < r.h && !grey; ++y) grey = (XGetPixel(image, 0, y) & 0xFFFFFF) == 0xAAAAAA;
     XDestroyImage(image);
     return grey;
 }

@@ -1,0 +1,26 @@
+#include "app/window/frame.h"
+
+#include <algorithm>
+
+#include "app/window/key_card.h"
+#include "app/window/overlays.h"
+#include "app/window/strip.h"
+#include "core/activity.h"
+#include "platform/page.h"
+
+namespace window {
+
+View view;
+
+int frameHeight() { return view.plain ? platform::pageHeight : fullFrameHeight; }
+
+void composeFrame(Frame& f) {
+    std::copy(platform::page.pixels.begin(), platform::page.pixels.end(), f.begin());
+    if (view.plain) return;
+    // The cursor means nothing to the property editor, nor once the editor has ended.
+    if (!view.ended && core::keyTaker != core::KeyTaker::propertyEditor) drawOverlays(f);
+    if (view.cardUp) drawKeyCard(f);
+    drawStrip(f);
+}
+
+}  // namespace window

@@ -1,0 +1,83 @@
+#include "app/window/overlays.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/model.h"
+#include "platform/page.h"
+
+namespace window {
+
+namespace {
+
+using platform::pageHeight;
+using platform::pageWidth;
+
+struct Step {
+    int dx, dy;
+};
+
+int sign(int v) { return (v > 0) - (v < 0); }
+
+// Black over light colours, white over dark ones, decided per pixel by what
+// the page has there, so a mark shows over anything.
+std::uint8_t contrastTo(std::uint8_t colour) {
+    std::uint32_t rgb = platform::palette[colour & 15];
+    int luma = 299 * static_cast<int>((rgb >> 16) & 0xFF) + 587 * static_cast<int>((rgb >> 8) & 0xFF) +
+               114 * static_cast<int>(rgb & 0xFF);
+    return luma > 128 * 1000 ? 0 : 15;
+}
+
+void mark(Frame& f, int x, int y) {
+    if (x < 0 || x >= pageWidth || y < 0 || y >= pageHeight) return;
+    auto i = static_cast<std::size_t>(y * pageWidth + x);
+    f[i] = contrastTo(platform::page.pixels[i]);
+}
+
+// Pixels from..to steps away from (x, y) along d.
+void ray(Frame& f, int x, int y, Step d, int from, int to) {
+    for (int k = from; k <= to; ++k) mark(f, x + k * d.dx, y + k * d.dy);
+}
+
+// The centre stays free, so the page's own cursor pixel shows through.
+void crosshair(Frame& f, int x, int y) {
+    for (Step d : {Step{1, 0}, Step{-1, 0}, Step{0, 1}, Step{0, -1}}) ray(f, x, y, d, 3, 8);
+}
+
+void corner(Frame& f, int x, int y) {
+    for (Step d : {Step{1, 1}, Step{-1, 1}, Step{1, -1}, Step{-1, -1}}) ray(f, x, y, d, 2, 5);
+}
+
+// Tip at the edge point nearest the cursor, pointing out towards it.
+void edgeArrow(Frame& f, int x, int y) {
+    int tipX = std::clamp(x, 0, pageWidth - 1), tipY = std::clamp(y, 0, pageHeight - 1);
+    Step out{sign(x - tipX), sign(y - tipY)};
+    Step back{-out.dx, -out.dy};
+    ray(f, tipX, tipY, back, 0, 14);
+    // The head: the backward direction turned 45 degrees either way.
+    ray(f, tipX, tipY, {sign(back.dx - back.dy), sign(back.dx + back.dy)}, 1, 5);
+    ray(f, tipX, tipY, {sign(back.dx + back.dy), sign(back.dy - back.dx)}, 1, 5);
+}
+
+int pixelOf(float v) {
+    if (!(std::fabs(v) < 1e6f)) return v < 0 ? -1000000 : 1000000;
+    return static_cast<int>(std::nearbyint(v));
+}
+
+}  // namespace
+
+void drawOverlays(Frame& f) {
+    using namespace model;
+    const int box = slotOf(boxCount);
+    if ((clickPhase == 1 || clickPhase == 2) && box >= 1) {
+        corner(f, pixelOf(get(boxes.x1, box)), pixelOf(get(boxes.y1, box)));
+        if (clickPhase == 2) corner(f, pixelOf(get(boxes.x2, box)), pixelOf(get(boxes.y2, box)));
+    }
+    int x = pixelOf(cursorX), y = pixelOf(cursorY);
+    if (x >= 0 && x < pageWidth && y >= 0 && y < pageHeight)
+        crosshair(f, x, y);
+    else
+        edgeArrow(f, x, y);
+}
+
+}  // namespace window

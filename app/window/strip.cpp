@@ -1,0 +1,161 @@
+#include "app/window/strip.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "app/shared/failure_words.h"
+#include "core/activity.h"
+#include "core/box_tools.h"
+#include "core/modified.h"
+#include "core/recovery.h"
+#include "model/model.h"
+#include "platform/failure.h"
+#include "platform/font.h"
+#include "platform/number_text.h"
+
+namespace window {
+
+namespace {
+
+constexpr std::uint8_t background = 1;
+constexpr std::uint8_t ink = 15;
+constexpr std::uint8_t alert = 14;
+
+// Columns (1-based) of the fields.
+constexpr int levelColumn = 2, positionColumn = 18, swatchColumn = 46, colourColumn = 49, fillColumn = 60,
+              keysColumn = 73, countsColumn = 2, taskColumn = 31, outcomeColumn = 2;
+constexpr int swatchCells = 2;
+
+using Row = std::array<std::uint8_t, stripColumns>;  // colour of each cell's ink
+
+struct Strip {
+    std::array<std::string, stripRows> text;
+    std::array<Row, stripRows> colour;
+};
+
+Strip blankStrip() {
+    Strip s;
+    for (auto& t : s.text) t.assign(stripColumns, ' ');
+    for (auto& c : s.colour) c.fill(ink);
+    return s;
+}
+
+// Writes t at a column of a row (1-based), cut off at the end of the row.
+void put(Strip& s, int row, int column, const std::string& t, std::uint8_t colour = ink) {
+    for (std::size_t i = 0; i < t.size() && column - 1 + static_cast<int>(i) < stripColumns; ++i) {
+        auto at = static_cast<std::size_t>(column - 1) + i;
+        s.text[static_cast<std::size_t>(row)][at] = t[i];
+        s.colour[static_cast<std::size_t>(row)][at] = colour;
+    }
+}
+
+std::string number(float v) {
+    std::string t = platform::formatNumber(v);
+    return t.substr(t.find_first_not_of(' '));
+}
+
+std::string levelField() {
+    // Long answers are cut short; the file name in the last row has them whole.
+    std::string num = model::levelNum.size() > 9 ? model::levelNum.substr(0, 8) + "~" : model::levelNum;
+    return num.empty() ? "level.dat" : "level " + num;
+}
+
+bool onPage() {
+    return model::cursorX >= 0 && model::cursorX < 640 && model::cursorY >= 0 && model::cursorY < 480;
+}
+
+std::string fileOf(const core::FileOutcome& o) {
+    return o.task == core::FileTask::readConfig ? "config.dat" : "level" + o.levelNum + ".dat";
+}
+
+std::string failure(int number) {
+    auto words = shared::failureWords(number);
+    return "error " + std::to_string(number) + (words ? ", " + std::string(*words) : "");
+}
+
+std::string fileOutcome(const core::FileOutcome& o) {
+    using core::FileTask;
+    if (o.task == FileTask::none) return "";
+    const std::string file = fileOf(o);
+    if (o.error == 0) return (o.task == FileTask::save ? "saved " : "loaded ") + file + " " + core::clockTime(o.when);
+    if (o.task == FileTask::open && o.error == platform::err::fileNotFound)
+        return "no " + file + ": the level stays (" + failure(o.error) + ")";
+    const char* doing = o.task == FileTask::save ? "could not save " : o.task == FileTask::open ? "could not load "
+                                                                                                 : "could not read ";
+    return doing + file + ": " + failure(o.error);
+}
+
+// What the next press is for, most pressing first.
+std::string nextPress() {
+    using namespace model;
+    if (view.ended) return "the editor has ended: a key closes the window";
+    if (view.cardUp) return "key card: F1 or Esc closes it";
+    if (core::keyTaker == core::KeyTaker::question) return "type the level number, then Enter (Esc cancels)";
+    if (core::keyTaker == core::KeyTaker::propertyEditor) return "property editor: Esc goes back";
+    if (clickPhase == 1) return "box: 1 of 2, press at the other corner";
+    if (clickPhase == 2) {
+        std::string key = core::boxToolKey(get(boxes.kind, slotOf(boxCount)));
+        return "box" + (key.empty() ? "" : " " + key) + ": 2 of 3, press at the extra point";
+    }
+    return "";
+}
+
+// Before editing first starts (cursorStep is set then) the editor's state says nothing yet.
+bool editingStarted() { return model::cursorStep != 0; }
+
+Strip composeStrip() {
+    using namespace model;
+    Strip s = blankStrip();
+    if (editingStarted()) {
+        const std::string level = levelField();
+        put(s, 0, levelColumn, level);
+        if (core::levelModified()) put(s, 0, levelColumn + static_cast<int>(level.size()) + 1, "*", alert);
+        const std::string position = "x " + number(cursorX) + " y " + number(cursorY);
+        put(s, 0, positionColumn, position);
+        if (!onPage()) put(s, 0, positionColumn + static_cast<int>(position.size()) + 1, "off page", alert);
+        put(s, 0, colourColumn, "colour " + number(drawColor));
+        put(s, 0, fillColumn, fillMode == 1 ? "filled" : "outline");
+        put(s, 1, countsColumn,
+            "boxes " + number(boxCount) + "/" + std::to_string(maxBoxes) + " points " + number(pointCount) + "/" +
+                std::to_string(maxPoints));
+    }
+    if (!view.ended) put(s, 0, keysColumn, "F1 keys");
+    put(s, 1, taskColumn, nextPress(), view.ended ? alert : ink);
+    if (view.ended && core::lastFile.error != core::endingError)
+        put(s, 2, outcomeColumn, failure(core::endingError), alert);
+    else
+        put(s, 2, outcomeColumn, fileOutcome(core::lastFile), core::lastFile.error != 0 ? alert : ink);
+    return s;
+}
+
+void fillRect(Frame& f, int x0, int y0, int w, int h, std::uint8_t c) {
+    for (int y = y0; y < y0 + h; ++y)
+        std::fill_n(f.begin() + y * frameWidth + x0, w, c);
+}
+
+void drawCell(Frame& f, int x0, int y0, unsigned char code, std::uint8_t colour) {
+    const platform::Glyph& g = platform::font()[code];
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            f[static_cast<std::size_t>((y0 + y) * frameWidth + x0 + x)] =
+                (g[static_cast<std::size_t>(y)] & (0x80 >> x)) ? colour : background;
+}
+
+}  // namespace
+
+void drawStrip(Frame& f) {
+    fillRect(f, 0, 480, frameWidth, stripHeight, background);
+    const Strip s = composeStrip();
+    for (int row = 0; row < stripRows; ++row)
+        for (int col = 0; col < stripColumns; ++col)
+            drawCell(f, col * 8, stripTextTop + row * 8, static_cast<unsigned char>(s.text[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]),
+                     s.colour[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]);
+    if (!editingStarted()) return;
+    // The swatch: the drawing colour framed in white, so that it shows on the strip's own colour too.
+    const int x = (swatchColumn - 1) * 8, y = stripTextTop;
+    fillRect(f, x, y, swatchCells * 8, 8, ink);
+    fillRect(f, x + 1, y + 1, swatchCells * 8 - 2, 6, static_cast<std::uint8_t>(std::clamp(static_cast<int>(model::drawColor), 0, 15)));
+}
+
+}  // namespace window
