@@ -1,9 +1,10 @@
 # Everything a fresh Debian machine needs, then the builds.
-PACKAGES := cmake g++ make pkg-config libgtest-dev libpng-dev libsdl2-dev libbenchmark-dev xvfb xdotool x11-apps libxdamage-dev libxtst-dev nlohmann-json3-dev x11-xkb-utils
+PACKAGES := cmake g++ make pkg-config libgtest-dev libpng-dev libsdl2-dev libbenchmark-dev xvfb xdotool x11-apps libxdamage-dev libxtst-dev nlohmann-json3-dev x11-xkb-utils clang libclang-rt-dev
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
+SECONDS ?= 60
 
-.PHONY: all deps build build-asan test run install bench clean
+.PHONY: all deps build build-asan test run install bench fuzz clean
 
 all: build
 
@@ -29,6 +30,11 @@ build-asan: deps
 test: build build-asan
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	fuzz/run 15 $(JOBS)
+
+# Each libFuzzer target for SECONDS seconds from its corpus.
+fuzz: deps
+	fuzz/run $(SECONDS) $(JOBS)
 
 # A scratch copy of the demo, so the repository's demo files never change;
 # laid out only once and outside build/, so what was saved there stays, also
@@ -47,4 +53,4 @@ bench: build
 	bench/run
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

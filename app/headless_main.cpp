@@ -1,6 +1,7 @@
 // vexoedit-headless: the editor on an off-screen page, driven by a key script.
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "app/headless/key_script.h"
 #include "app/headless/script_keyboard.h"
 #include "app/shared/key_help.h"
+#include "core/guarded_main.h"
 #include "core/startup.h"
 #include "platform/stop_signals.h"
 
@@ -50,8 +52,8 @@ void printHelp() {
               << shared::helpTable(shared::propertyKeys)
               << "\nExit status: 0 when the script ran out or pressed Esc; 1 when an error\n"
                  "message ended the editor (its lines are also on standard error); 2 for bad\n"
-                 "arguments or a script that cannot be read or has a mistake; 3 when a page\n"
-                 "could not be written.\n";
+                 "arguments or a script that cannot be read, has a mistake or comes to more\n"
+                 "than 50,000,000 keys; 3 when a page could not be written.\n";
 }
 
 int refuse(const std::string& why) {
@@ -59,9 +61,7 @@ int refuse(const std::string& why) {
     return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     std::string shot, text, scriptPath;
     bool recover = false;
     for (int i = 1; i < argc; ++i) {
@@ -88,25 +88,34 @@ int main(int argc, char** argv) {
         }
     }
     if (scriptPath.empty()) return refuse("no script given");
-    std::stringstream source;
-    if (scriptPath == "-") {
-        source << std::cin.rdbuf();
-    } else {
-        std::ifstream in(scriptPath, std::ios::binary);
-        if (!in) {
+    // A file is read twice, to check it and then as it runs; standard input
+    // and what cannot be read again (a pipe) are kept for the second time.
+    std::error_code ec;
+    const bool rereadable = scriptPath != "-" && std::filesystem::is_regular_file(scriptPath, ec);
+    std::ifstream file;
+    std::istringstream kept;
+    if (scriptPath != "-") {
+        file.open(scriptPath, std::ios::binary);
+        if (!file) {
             std::cerr << "vexoedit-headless: cannot read " << scriptPath << ": " << std::strerror(errno) << '\n';
             return 2;
         }
-        source << in.rdbuf();
     }
-    std::vector<headless::ScriptStep> steps;
+    if (!rereadable) {
+        std::ostringstream all;
+        all << (scriptPath == "-" ? std::cin.rdbuf() : file.rdbuf());
+        kept.str(all.str());
+    }
+    std::istream& script = rereadable ? static_cast<std::istream&>(file) : kept;
     try {
-        steps = headless::parseKeyScript(source.str());
+        headless::checkKeyScript(script);
     } catch (const headless::ScriptError& e) {
         std::cerr << scriptPath << ':' << e.line << ':' << e.column << ": " << e.what() << '\n';
         return 2;
     }
-    headless::ScriptKeyboard keyboard(std::move(steps));
+    script.clear();
+    script.seekg(0);
+    headless::ScriptKeyboard keyboard(script);
     platform::useKeyboard(keyboard);
     platform::catchStopSignals();
     int status = core::runEditor(recover, "vexoedit-headless --recover SCRIPT");
@@ -120,4 +129,10 @@ int main(int argc, char** argv) {
     for (const std::string& f : failures) std::cerr << "vexoedit-headless: " << f << '\n';
     if (!failures.empty() && status == 0) status = 3;
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return core::runGuarded("vexoedit-headless", [&] { return run(argc, argv); });
 }

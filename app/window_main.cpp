@@ -7,6 +7,7 @@
 #include "app/window/display.h"
 #include "app/window/frame.h"
 #include "app/window/window_keyboard.h"
+#include "core/guarded_main.h"
 #include "core/startup.h"
 #include "platform/stop_signals.h"
 
@@ -42,9 +43,7 @@ void printUsage() {
                  "status is then 1.\n";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     bool recover = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
@@ -79,4 +78,10 @@ int main(int argc, char** argv) {
     // connection, and destroying the window first turns that into an X error
     // whose default handling ends a clean quit with status 1.
     return platform::stopSignal() ? 128 + platform::stopSignal() : status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return core::runGuarded("vexoedit", [&] { return run(argc, argv); });
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/full_level.h"
+#include "bench/soak.h"
 #include "bench/whole_process.h"
 
 namespace {
@@ -101,8 +102,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&n, args.data());
     // Recovery copies and backups of the editors run here stay in the scratch directory.
     setenv("XDG_STATE_HOME", (benchDir() + "state").c_str(), 1);
+    // First, while this process is small: a child's peak memory counts its parent's.
+    std::fprintf(stderr, "measuring (about two minutes)...\n");
+    const bench::Soak soak = bench::measureSoak(VEXO_HEADLESS_BIN);
     Medians medians;
-    std::fprintf(stderr, "measuring (about a minute)...\n");
     benchmark::RunSpecifiedBenchmarks(&medians);
 
     std::printf("| figure | ours | floor | ratio | goal | |\n|---|---|---|---|---|---|\n");
@@ -137,6 +140,14 @@ int main(int argc, char** argv) {
     std::snprintf(ours, sizeof ours, "+%.1f MB", extraMegabytes);
     std::snprintf(floor, sizeof floor, "%.1f MB on an empty script", p.empty.megabytes);
     printRow("100,000-key headless session, peak memory", ours, floor, "", "< 8 MB more", extraMegabytes < 8);
+
+    const double growth = soak.million.megabytes / soak.tenThousand.megabytes;
+    std::snprintf(ours, sizeof ours, "%.1f MB", soak.million.megabytes);
+    char soakFloor[64], ratio[16];
+    std::snprintf(soakFloor, sizeof soakFloor, "%.1f MB after 10,000 keys (%.1f MB after 100,000)",
+                  soak.tenThousand.megabytes, soak.hundredThousand.megabytes);
+    std::snprintf(ratio, sizeof ratio, "%.2f", growth);
+    printRow("1,000,000 random keys, peak memory", ours, soakFloor, ratio, "≤ 1.1 ×", growth <= 1.1);
     std::filesystem::remove_all(benchDir());
     return 0;
 }

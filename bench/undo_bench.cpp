@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <random>
 #include <stdexcept>
+#include <sstream>
 #include <string>
 
 #include "app/headless/key_script.h"
@@ -53,7 +54,8 @@ void runSession(const std::string& script) {
     // A state directory of its own, so that no run finds another's recovery copy.
     const std::string state = benchDir() + "state-" + std::to_string(++run);
     setenv("XDG_STATE_HOME", state.c_str(), 1);
-    headless::ScriptKeyboard keyboard(headless::parseKeyScript(script));
+    std::istringstream in(script);
+    headless::ScriptKeyboard keyboard(in);
     platform::useKeyboard(keyboard);
     core::clearHistory();
     if (core::runEditor(false, "") != 0) throw std::runtime_error("the editor ended with an error");

@@ -48,7 +48,9 @@ std::string sessionScript(int keys) {
     return script;
 }
 
-ProcessCost run(const std::string& binary, const std::string& script, const std::string& dir, int times) {
+}  // namespace
+
+ProcessCost runProcess(const std::string& binary, const std::string& script, const std::string& dir, int times) {
     std::vector<double> seconds;
     double megabytes = 0;
     for (int i = 0; i < times; ++i) {
@@ -74,8 +76,6 @@ ProcessCost run(const std::string& binary, const std::string& script, const std:
     return {seconds[seconds.size() / 2], megabytes};
 }
 
-}  // namespace
-
 WholeProcess measureWholeProcess(const std::string& headlessBinary, int keys) {
     const std::string dir = benchDir() + "process/";
     std::filesystem::create_directories(dir + "levels");
@@ -83,7 +83,8 @@ WholeProcess measureWholeProcess(const std::string& headlessBinary, int keys) {
     std::ofstream(dir + "session.keys", std::ios::binary) << sessionScript(keys);
     std::ofstream(dir + "empty.keys", std::ios::binary);
     constexpr int times = 5;
-    return {keys, run(headlessBinary, dir + "session.keys", dir, times), run(headlessBinary, dir + "empty.keys", dir, times)};
+    return {keys, runProcess(headlessBinary, dir + "session.keys", dir, times),
+            runProcess(headlessBinary, dir + "empty.keys", dir, times)};
 }
 
 }  // namespace bench

@@ -17,4 +17,7 @@ struct WholeProcess {
 
 WholeProcess measureWholeProcess(const std::string& headlessBinary, int keys);
 
+// The binary on the script (a path), in dir, `times` times.
+ProcessCost runProcess(const std::string& binary, const std::string& script, const std::string& dir, int times);
+
 }  // namespace bench

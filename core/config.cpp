@@ -1,23 +1,35 @@
 #include "core/config.h"
 
+#include <climits>
+
 #include "platform/failure.h"
 #include "platform/text_file.h"
 
 namespace core {
 
+namespace {
+
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+}  // namespace
+
 std::string readInstallPath() {
     platform::InputFile f = platform::openForReading("config.dat");
-    const std::string& s = f.bytes;
-    std::size_t i = s.find_first_not_of(' ');
-    if (i == std::string::npos) throw platform::Failure(platform::err::inputPastEnd);
-    if (s[i] == '"') {
-        // Quotes keep commas and blanks.
-        std::size_t close = s.find('"', i + 1);
-        return s.substr(i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
+    while (platform::moreInput(f) && f.bytes[f.pos] == ' ') ++f.pos;
+    if (!platform::moreInput(f)) throw platform::Failure(platform::err::inputPastEnd);
+
+    // Quotes keep commas and blanks; neither kind of item goes past the line.
+    const bool quoted = f.bytes[f.pos] == '"';
+    if (quoted) ++f.pos;
+    std::string item;
+    while (platform::moreInput(f)) {
+        const char c = f.bytes[f.pos++];
+        if (isLineEnd(c) || (quoted ? c == '"' : c == ',')) break;
+        // The system would end the name at a NUL and open another file.
+        if (c == '\0' || item.size() >= PATH_MAX) throw platform::Failure(platform::err::badFileName);
+        item += c;
     }
-    std::size_t end = s.find_first_of(",\r\n", i);
-    std::string item = s.substr(i, end == std::string::npos ? std::string::npos : end - i);
-    item.erase(item.find_last_not_of(' ') + 1);
+    if (!quoted) item.erase(item.find_last_not_of(' ') + 1);
     return item;
 }
 

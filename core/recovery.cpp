@@ -22,6 +22,8 @@ namespace {
 // A copy is a first line, then fields "name length\n" followed by that many
 // bytes and a line end, so that any bytes of a path or level number fit.
 const std::string firstLine = "vexoedit recovery copy\n";
+// Far more than a level, its install path and its number ever take.
+constexpr std::size_t maxCopyBytes = 1 << 20;
 
 std::string field(const std::string& name, const std::string& value) {
     return name + " " + std::to_string(value.size()) + "\n" + value + "\n";
@@ -99,7 +101,7 @@ std::vector<Found> copiesForThisInstall() {
         struct stat st {};
         if (::stat(f.path.c_str(), &st) == 0) f.modified = st.st_mtime;
         try {
-            f.parsed = parse(platform::openForReading(f.path).bytes);
+            f.parsed = parse(platform::readSmallFile(f.path, maxCopyBytes));
         } catch (const platform::Failure&) {
             continue;  // gone meanwhile, or not ours to read
         }

@@ -24,7 +24,7 @@ void readLevelFile() {
 }
 
 void readLevelText(const std::string& bytes) {
-    platform::InputFile f{bytes};
+    platform::InputFile f = platform::inMemory(bytes);
     readLevel(f);
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 #include <ctime>
 #include <functional>
 
@@ -185,25 +186,60 @@ void replaceFile(const std::string& requested, const std::function<void(int fd, 
 
 }  // namespace
 
+OwnedDescriptor::~OwnedDescriptor() {
+    if (fd >= 0) ::close(fd);
+}
+
+InputFile inMemory(std::string bytes) {
+    InputFile f;
+    f.bytes = std::move(bytes);
+    return f;
+}
+
 InputFile openForReading(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // What is no regular file is refused before it is opened, since opening
+    // some devices already does something.
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0) fail(errno, path);
+    if (!S_ISREG(named.st_mode)) throw Failure(err::pathFileAccess);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) fail(errno, path);
-    Descriptor guard{fd, {}};
+    InputFile f;
+    f.source.fd = fd;
+    f.path = path;
     struct stat st {};
     if (::fstat(fd, &st) != 0) fail(errno, path);
-    if (S_ISDIR(st.st_mode)) fail(EISDIR, path);
-    InputFile f;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(errno, path);
-        }
-        if (n == 0) break;
-        f.bytes.append(buf, static_cast<std::size_t>(n));
-    }
+    // Non-blocking and checked again, in case the name was swapped meanwhile.
+    if (!S_ISREG(st.st_mode)) throw Failure(err::pathFileAccess);
     return f;
+}
+
+bool refillInput(InputFile& f) {
+    constexpr std::size_t blockSize = 65536;
+    if (f.source.fd < 0) return false;
+    f.bytes.resize(blockSize);
+    f.pos = 0;
+    for (;;) {
+        const ssize_t n = ::read(f.source.fd, f.bytes.data(), blockSize);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            f.bytes.clear();
+            fail(errno, f.path);
+        }
+        f.bytes.resize(static_cast<std::size_t>(n));
+        return n > 0;
+    }
+}
+
+std::string readSmallFile(const std::string& path, std::size_t maxBytes) {
+    InputFile f = openForReading(path);
+    std::string all;
+    while (moreInput(f)) {
+        all.append(f.bytes, f.pos);
+        f.pos = f.bytes.size();
+        if (all.size() > maxBytes) throw Failure(err::pathFileAccess);
+    }
+    return all;
 }
 
 void writeFileAtomically(const std::string& path, const std::string& text) {

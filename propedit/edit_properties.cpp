@@ -25,6 +25,10 @@ void startValues() {
 
 void editProperties() {
     startValues();
+    // However the editor ends, a failure included, it leaves no field current.
+    struct Dropped {
+        ~Dropped() { fieldIndex = 0; }
+    } dropped;
     // The first pass runs before any key, as a polling loop's would; a pass
     // without a key would only repeat the field mark, so later passes wait.
     std::string key;

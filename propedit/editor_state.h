@@ -7,7 +7,7 @@ namespace propedit {
 
 extern render::Table editTable;
 extern float selBox, selPoint;
-extern float fieldIndex, fieldCount;
+extern float fieldIndex, fieldCount;  // fieldIndex is 0 while no editor runs
 extern float prevSel;  // one value shared by both tables
 extern float panelShown;
 

@@ -1,18 +1,32 @@
 // Key scripts of the headless runner.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/headless/key_script.h"
 #include "platform/keyboard.h"
+#include "tests/test_support.h"
 
 namespace {
 
-using headless::ScriptStep;
+using headless::ScriptToken;
 
 std::vector<std::string> keysOf(const std::string& script) {
+    std::istringstream in(script);
+    headless::ScriptSource source{in};
+    ScriptToken t;
     std::vector<std::string> keys;
-    for (const auto& s : headless::parseKeyScript(script))
-        keys.push_back(s.kind == ScriptStep::Kind::key ? s.value : "@" + s.value);
+    while (headless::nextScriptToken(source, t)) {
+        if (t.kind != ScriptToken::Kind::keys) keys.push_back("@" + t.value);
+        for (std::size_t n = 0; t.kind == ScriptToken::Kind::keys && n < keyCount(t) * static_cast<std::size_t>(t.repeat); ++n)
+            keys.push_back(keyAt(t, n));
+    }
     return keys;
+}
+
+void checkScript(const std::string& script) {
+    std::istringstream in(script);
+    headless::checkKeyScript(in);
 }
 
 TEST(KeyScript, TokensBecomeKeys) {
@@ -37,13 +51,26 @@ TEST(KeyScript, MalformedScriptsAreRefusedWithLineAndColumn) {
                           Case{"Up\n\"a\" \"b", 2, 5}, Case{"@shot", 1, 6}, Case{"@photo x.png", 1, 1},
                           Case{"\"a\\n\"", 1, 4}, Case{"\"€\"", 1, 1}, Case{"up", 1, 1}}) {
         try {
-            headless::parseKeyScript(c.script);
+            checkScript(c.script);
             ADD_FAILURE() << "accepted: " << c.script;
         } catch (const headless::ScriptError& e) {
             EXPECT_EQ(e.line, c.line) << c.script;
             EXPECT_EQ(e.column, c.column) << c.script;
         }
     }
+}
+
+// Five texts of ten keys a million times make the most a script may type; a
+// sixth is refused where it stands, before anything runs.
+TEST(KeyScript, ExpansionBeyondTheLimitIsRefused) {
+    std::string script;
+    for (int i = 0; i < 5; ++i) script += "\"abcdefghij\"*1000000\n";
+    EXPECT_NO_THROW(checkScript(script));
+    vt::Sandbox box;
+    const vt::Run run = vt::runHeadless(box, script + "  \"a\"\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "script.keys:6:3: the script comes to more than 50000000 keys\n");
+    EXPECT_FALSE(box.exists("page.png"));
 }
 
 }  // namespace

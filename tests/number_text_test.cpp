@@ -140,7 +140,7 @@ TEST(NumbersDigitEntry, BuiltOnFormatAndParse) {
 
 // Every item of bytes, read until the file is used up.
 std::vector<float> readAll(const std::string& bytes) {
-    platform::InputFile f{bytes, 0};
+    platform::InputFile f = platform::inMemory(bytes);
     std::vector<float> items;
     for (;;) {
         try {
@@ -187,13 +187,13 @@ TEST(NumbersFileItems, Table) {
 }
 
 TEST(NumbersFileItems, LineEndIsConsumedWithTheLastItem) {
-    platform::InputFile f{" 3  2  0 \r\n 9 ", 0};
+    platform::InputFile f = platform::inMemory(" 3  2  0 \r\n 9 ");
     for (float v : {3.0f, 2.0f, 0.0f}) EXPECT_EQ(platform::readFileNumber(f), v);
     EXPECT_EQ(f.pos, 11u);
 }
 
 TEST(NumbersFileItems, TooLargeForSingleOverflows) {
-    platform::InputFile f{" 1  3.5E+38  2 ", 0};
+    platform::InputFile f = platform::inMemory(" 1  3.5E+38  2 ");
     EXPECT_EQ(platform::readFileNumber(f), 1.0f);
     EXPECT_EQ(failureOf([&] { platform::readFileNumber(f); }), platform::err::overflow);
 }

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "platform/failure.h"
+#include "platform/number_text.h"
 #include "platform/text_file.h"
 #include "tests/test_support.h"
 
@@ -82,13 +83,34 @@ TEST(TextFileErrors, ErrnoMapping) {
         EXPECT_EQ(platform::errorNumberOf(c.errnoValue, c.path), c.number) << c.errnoValue << " " << c.path;
 }
 
-TEST(TextFileRead, WholeFileAsBytes) {
+// Every byte of the file in order, across the blocks it is read in.
+std::string readThrough(platform::InputFile& f) {
+    std::string all;
+    while (platform::moreInput(f)) all += f.bytes[f.pos++];
+    return all;
+}
+
+TEST(TextFileRead, EveryByteInOrder) {
     vt::Sandbox box;
-    const std::string bytes("1\0\r\n\xff 2", 7);
+    std::string bytes("1\0\r\n\xff 2", 7);
+    for (int i = 0; bytes.size() < 200000; ++i) bytes += static_cast<char>(i * 7);
     box.writeFile("levels/a.dat", bytes);
-    const auto f = platform::openForReading(box.levels + "a.dat");
-    EXPECT_EQ(f.bytes, bytes);
-    EXPECT_EQ(f.pos, 0u);
+    auto f = platform::openForReading(box.levels + "a.dat");
+    EXPECT_EQ(readThrough(f), bytes);
+    EXPECT_FALSE(platform::moreInput(f));
+}
+
+// Items and line ends cut by the end of a block read as when they are whole.
+TEST(TextFileRead, ItemsAcrossBlocks) {
+    vt::Sandbox box;
+    constexpr std::size_t block = 65536;
+    const std::string bytes = std::string(block - 2, ' ') + "123 " + std::string(block - 4, ' ') + "4\r\n5 ";
+    box.writeFile("levels/a.dat", bytes);
+    auto f = platform::openForReading(box.levels + "a.dat");
+    EXPECT_EQ(platform::readFileNumber(f), 123.0f);
+    EXPECT_EQ(platform::readFileNumber(f), 4.0f);  // its CR is the last byte of a block, its LF the first of the next
+    EXPECT_EQ(platform::readFileNumber(f), 5.0f);
+    EXPECT_EQ(failureOf([&] { platform::readFileNumber(f); }), platform::err::inputPastEnd);
 }
 
 TEST(TextFileRead, Failures) {
@@ -97,6 +119,9 @@ TEST(TextFileRead, Failures) {
     EXPECT_EQ(failureOf([&] { platform::openForReading(box.levels + "missing.dat"); }), 53);
     EXPECT_EQ(failureOf([&] { platform::openForReading(box.dir + "/gone/missing.dat"); }), 76);
     EXPECT_EQ(failureOf([&] { platform::openForReading(box.levels + "dir.dat"); }), 75);
+    ASSERT_EQ(::mkfifo((box.levels + "fifo.dat").c_str(), 0600), 0);
+    for (const std::string& odd : {box.levels + "fifo.dat", std::string("/dev/zero"), std::string("/dev/null")})
+        EXPECT_EQ(failureOf([&] { platform::openForReading(odd); }), 75) << odd;
 }
 
 TEST(TextFileRead, WithoutReadPermission) {

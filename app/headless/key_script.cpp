@@ -26,20 +26,18 @@ const std::array<std::pair<const char*, std::string>, 25> namedKeys{{
 constexpr long maxRepeat = 1000000;
 
 struct Reader {
-    const std::string& s;
-    std::size_t i = 0;
-    int line = 1, column = 1;
+    ScriptSource& src;
 
-    bool done() const { return i >= s.size(); }
-    char peek() const { return s[i]; }
-    bool atSpace() const { return done() || std::isspace(static_cast<unsigned char>(s[i])); }
+    bool done() const { return src.in.peek() == std::char_traits<char>::eof(); }
+    char peek() const { return static_cast<char>(src.in.peek()); }
+    bool atSpace() const { return done() || std::isspace(static_cast<unsigned char>(peek())); }
     char take() {
-        char c = s[i++];
+        const char c = static_cast<char>(src.in.get());
         if (c == '\n') {
-            ++line;
-            column = 1;
+            ++src.line;
+            src.column = 1;
         } else {
-            ++column;
+            ++src.column;
         }
         return c;
     }
@@ -54,7 +52,7 @@ struct Reader {
 // "*N" after a key or a text; 1 when there is none.
 long repeatOf(Reader& r) {
     if (r.atSpace()) return 1;
-    int l = r.line, c = r.column;
+    int l = r.src.line, c = r.src.column;
     std::string w = r.word();
     if (w.size() < 2 || w[0] != '*' || w.size() > 8) r.fail(l, c, "bad repeat '" + w + "'");
     long n = 0;
@@ -66,8 +64,9 @@ long repeatOf(Reader& r) {
     return n;
 }
 
-std::vector<std::string> quotedKeys(Reader& r) {
-    int l = r.line, c = r.column;
+// The characters of a quoted text, each one key.
+std::string quotedKeys(Reader& r) {
+    int l = r.src.line, c = r.src.column;
     r.take();
     std::string utf8;
     for (;;) {
@@ -75,16 +74,14 @@ std::vector<std::string> quotedKeys(Reader& r) {
         char ch = r.take();
         if (ch == '"') break;
         if (ch == '\\') {
-            if (r.done() || (r.peek() != '"' && r.peek() != '\\')) r.fail(r.line, r.column, "bad escape in quote");
+            if (r.done() || (r.peek() != '"' && r.peek() != '\\')) r.fail(r.src.line, r.src.column, "bad escape in quote");
             ch = r.take();
         }
         utf8 += ch;
     }
     std::string text = platform::utf8ToCp437(utf8);
     if (platform::cp437ToUtf8(text) != utf8) r.fail(l, c, "a character in the quote has no code page 437 code");
-    std::vector<std::string> keys;
-    for (char ch : text) keys.emplace_back(1, ch);
-    return keys;
+    return text;
 }
 
 std::string namedKey(Reader& r, const std::string& name, int l, int c) {
@@ -95,49 +92,66 @@ std::string namedKey(Reader& r, const std::string& name, int l, int c) {
 
 }  // namespace
 
-std::vector<ScriptStep> parseKeyScript(const std::string& source) {
+bool nextScriptToken(ScriptSource& source, ScriptToken& token) {
     Reader r{source};
-    std::vector<ScriptStep> steps;
     while (!r.done()) {
         if (r.atSpace()) {
             r.take();
             continue;
         }
-        int l = r.line, c = r.column;
+        int l = source.line, c = source.column;
         char first = r.peek();
         if (first == '#') {
             while (!r.done() && r.peek() != '\n') r.take();
             continue;
         }
+        token.repeat = 1;
+        token.line = l;
+        token.column = c;
         if (first == '@') {
             std::string directive = r.word();
             if (directive != "@shot" && directive != "@text" && directive != "@wait")
                 r.fail(l, c, "unknown directive '" + directive + "'");
             while (!r.done() && (r.peek() == ' ' || r.peek() == '\t')) r.take();
             const bool wait = directive == "@wait";
-            if (r.atSpace()) r.fail(r.line, r.column, directive + (wait ? " needs milliseconds" : " needs a file name"));
-            int vl = r.line, vc = r.column;
+            if (r.atSpace())
+                r.fail(source.line, source.column, directive + (wait ? " needs milliseconds" : " needs a file name"));
+            const int vl = source.line, vc = source.column;
             std::string value = r.word();
             if (wait && (value.size() > 7 || value.find_first_not_of("0123456789") != std::string::npos))
                 r.fail(vl, vc, "bad milliseconds '" + value + "'");
-            auto kind = wait ? ScriptStep::Kind::wait
-                             : directive == "@shot" ? ScriptStep::Kind::shot : ScriptStep::Kind::text;
-            steps.push_back({kind, value});
-            continue;
+            token.kind = wait ? ScriptToken::Kind::wait
+                              : directive == "@shot" ? ScriptToken::Kind::shot : ScriptToken::Kind::text;
+            token.value = value;
+            return true;
         }
-        std::vector<std::string> keys;
+        token.kind = ScriptToken::Kind::keys;
         if (first == '"') {
-            keys = quotedKeys(r);
+            token.value = quotedKeys(r);
+            token.keyLength = 1;
         } else {
             std::string name;
             while (!r.atSpace() && r.peek() != '*') name += r.take();
-            keys.push_back(namedKey(r, name, l, c));
+            token.value = namedKey(r, name, l, c);
+            token.keyLength = token.value.size();
         }
-        long n = repeatOf(r);
-        for (long k = 0; k < n; ++k)
-            for (const std::string& key : keys) steps.push_back({ScriptStep::Kind::key, key});
+        token.repeat = repeatOf(r);
+        return true;
     }
-    return steps;
+    return false;
+}
+
+void checkKeyScript(std::istream& in) {
+    ScriptSource source{in};
+    ScriptToken token;
+    long keys = 0;
+    while (nextScriptToken(source, token)) {
+        if (token.kind != ScriptToken::Kind::keys) continue;
+        keys += token.repeat * static_cast<long>(keyCount(token));
+        if (keys > maxScriptKeys)
+            throw ScriptError(token.line, token.column,
+                              "the script comes to more than " + std::to_string(maxScriptKeys) + " keys");
+    }
 }
 
 }  // namespace headless

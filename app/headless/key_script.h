@@ -1,22 +1,52 @@
 #pragma once
-// Key scripts of the headless runner: keys to type and pages to write.
+// Key scripts of the headless runner: keys to type and pages to write. A
+// script is read token by token as it runs, so a long one costs no memory.
+#include <cstddef>
+#include <istream>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace headless {
 
-struct ScriptStep {
-    enum class Kind { key, shot, text, wait } kind;
-    std::string value;  // the key text, the file to write, or milliseconds to wait
+// One token: the keys of a key name or a quoted text, typed `repeat` times
+// over; or a page to write to the file named by `value`, or a wait of
+// `value` milliseconds.
+struct ScriptToken {
+    enum class Kind { keys, shot, text, wait } kind = Kind::keys;
+    // The keys one after another, each keyLength bytes: a named key is one
+    // key, a quoted text one key per character.
+    std::string value;
+    std::size_t keyLength = 1;
+    long repeat = 1;
+    int line = 0, column = 0;  // where it starts in the script
 };
+
+inline std::size_t keyCount(const ScriptToken& t) { return t.value.size() / t.keyLength; }
+// Key n of the token, counted over its repeats.
+inline std::string keyAt(const ScriptToken& t, std::size_t n) {
+    return t.value.substr(n % keyCount(t) * t.keyLength, t.keyLength);
+}
 
 struct ScriptError : std::runtime_error {
     int line, column;
     ScriptError(int l, int c, const std::string& what) : std::runtime_error(what), line(l), column(c) {}
 };
 
-// Raises ScriptError for an unknown key name, a bad repeat or an unterminated quote.
-std::vector<ScriptStep> parseKeyScript(const std::string& source);
+// Where reading a script has got to.
+struct ScriptSource {
+    std::istream& in;
+    int line = 1, column = 1;
+};
+
+// More keys than any run needs; a script that comes to more is refused.
+constexpr long maxScriptKeys = 50000000;
+
+// The next token, or false at the end of the script. Raises ScriptError for
+// an unknown key name, a bad repeat or an unterminated quote.
+bool nextScriptToken(ScriptSource& source, ScriptToken& token);
+
+// Reads the whole script once; raises ScriptError for a malformed one and for
+// one that comes to more than maxScriptKeys keys.
+void checkKeyScript(std::istream& in);
 
 }  // namespace headless

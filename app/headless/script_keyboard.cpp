@@ -64,14 +64,17 @@ void pause(long milliseconds) {
 }  // namespace
 
 std::string ScriptKeyboard::waitKey() {
-    for (; next_ < steps_.size() && !platform::stopSignal(); ++next_) {
-        const ScriptStep& step = steps_[next_];
-        if (step.kind == ScriptStep::Kind::key) return steps_[next_++].value;
-        if (step.kind == ScriptStep::Kind::wait) {
-            pause(std::stol(step.value));
+    while (!platform::stopSignal()) {
+        if (token_.kind == ScriptToken::Kind::keys && nextKey_ < keyCount(token_) * static_cast<std::size_t>(token_.repeat))
+            return keyAt(token_, nextKey_++);
+        nextKey_ = 0;
+        if (!nextScriptToken(source_, token_)) break;
+        if (token_.kind == ScriptToken::Kind::keys) continue;
+        if (token_.kind == ScriptToken::Kind::wait) {
+            pause(std::stol(token_.value));
             continue;
         }
-        std::string failure = step.kind == ScriptStep::Kind::shot ? writePageShot(step.value) : writePageText(step.value);
+        std::string failure = token_.kind == ScriptToken::Kind::shot ? writePageShot(token_.value) : writePageText(token_.value);
         if (!failure.empty()) writeFailures_.push_back(failure);
     }
     throw platform::InputEnded{};

@@ -1,7 +1,7 @@
 #pragma once
 // The headless runner's keyboard: keys from a script, and pages written to
 // files whenever the script asks, at the moment the editor waits.
-#include <cstddef>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -12,14 +12,17 @@ namespace headless {
 
 class ScriptKeyboard : public platform::Keyboard {
 public:
-    explicit ScriptKeyboard(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
+    // Reads the script from in as the keys are asked for; it must have passed
+    // checkKeyScript.
+    explicit ScriptKeyboard(std::istream& in) : source_{in} {}
     std::string waitKey() override;
     // Why each page that could not be written was not.
     const std::vector<std::string>& writeFailures() const { return writeFailures_; }
 
 private:
-    std::vector<ScriptStep> steps_;
-    std::size_t next_ = 0;
+    ScriptSource source_;
+    ScriptToken token_;
+    std::size_t nextKey_ = 0;  // of token_, counted over its repeats
     std::vector<std::string> writeFailures_;
 };
 

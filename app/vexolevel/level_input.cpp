@@ -13,8 +13,11 @@ namespace vexolevel {
 void say(const std::string& text) { std::cerr << "vexolevel: " << text << '\n'; }
 
 std::optional<platform::InputFile> openLevelFile(const std::string& path) {
+    // Checks point at places in the whole file, so it is held in memory; a
+    // level is tens of kilobytes, and far larger files are refused.
+    constexpr std::size_t largestChecked = 64u << 20;
     try {
-        return platform::openForReading(path);
+        return platform::inMemory(platform::readSmallFile(path, largestChecked));
     } catch (const platform::Failure& f) {
         say(path + ": cannot be read: " + errorText(f.number));
         return std::nullopt;

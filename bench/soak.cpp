@@ -1,0 +1,78 @@
+#include "bench/soak.h"
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+#include "bench/full_level.h"
+
+namespace bench {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Cursor keys, placements, property edits, saves and loads at random; the
+// runner writes end.txt only when it got through all of them. Written as it
+// is made, since memory this process holds would count for the runner too:
+// a spawned child's peak memory includes its parent's.
+void writeRandomSession(std::ostream& script, long keys, unsigned seed) {
+    std::mt19937 random(seed);
+    auto pick = [&](auto& choices) { return choices[random() % choices.size()]; };
+    const std::array<const char*, 4> arrows{"Up", "Down", "Left", "Right"};
+    const std::array<const char*, 13> tools{"\"r\"", "\"l\"", "\"p\"", "\"d\"", "\"c\"", "\"0\"", "\"ß\"",
+                                            "\"j\"", "\"+\"", "\"-\"", "Enter", "\"#\"", "\"R\""};
+    const std::array<const char*, 10> editing{"PgUp", "PgDn", "Left", "Right", "\"o\"", "\"3\"", "\"7\"",
+                                              "Backspace", "Backspace", "Delete"};
+    // A hundred boxes and points first, so that no Delete empties a table
+    // and lets the Escape after it end the session.
+    script << "\"rr\"*100 \"c\"*100\n";
+    long typed = 300;
+    auto add = [&](const std::string& token) {
+        script << token << ' ';
+        ++typed;
+    };
+    while (typed < keys) {
+        const unsigned roll = random() % 100;
+        if (roll < 55) {
+            add(pick(arrows));
+        } else if (roll < 85) {
+            add(pick(tools));
+        } else if (roll < 97) {
+            add("\"e\"");
+            for (unsigned n = random() % 6; n > 0; --n) add(pick(editing));
+            add("Esc");
+        } else {
+            add(roll < 99 ? "\"s\"" : "\"o\"");
+            add("\"" + std::to_string(random() % 20) + "\"");
+            add("Enter");
+        }
+        if (typed % 16 == 0) script << '\n';
+    }
+    script << "\n@text end.txt\n";
+}
+
+ProcessCost session(const std::string& binary, const std::string& dir, long keys) {
+    {
+        std::ofstream script(dir + "soak.keys", std::ios::binary);
+        writeRandomSession(script, keys, 14);
+    }
+    fs::remove(dir + "end.txt");
+    const ProcessCost cost = runProcess(binary, dir + "soak.keys", dir, 1);
+    if (!fs::exists(dir + "end.txt")) throw std::runtime_error("the soak session ended before its last key");
+    return cost;
+}
+
+}  // namespace
+
+Soak measureSoak(const std::string& headlessBinary) {
+    const std::string dir = benchDir() + "soak/";
+    fs::create_directories(dir + "levels");
+    std::ofstream(dir + "config.dat", std::ios::binary) << '"' << dir << "levels/\"\r\n";
+    return {session(headlessBinary, dir, 10000), session(headlessBinary, dir, 100000),
+            session(headlessBinary, dir, 1000000)};
+}
+
+}  // namespace bench
