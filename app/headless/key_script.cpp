@@ -28,11 +28,13 @@ constexpr long maxRepeat = 1000000;
 struct Reader {
     ScriptSource& src;
 
-    bool done() const { return src.in.peek() == std::char_traits<char>::eof(); }
-    char peek() const { return static_cast<char>(src.in.peek()); }
+    // Through the stream's buffer: a look at each character through the
+    // stream itself would cost more than all the rest of reading the script.
+    bool done() const { return src.in.rdbuf()->sgetc() == std::char_traits<char>::eof(); }
+    char peek() const { return static_cast<char>(src.in.rdbuf()->sgetc()); }
     bool atSpace() const { return done() || std::isspace(static_cast<unsigned char>(peek())); }
     char take() {
-        const char c = static_cast<char>(src.in.get());
+        const char c = static_cast<char>(src.in.rdbuf()->sbumpc());
         if (c == '\n') {
             ++src.line;
             src.column = 1;
