@@ -172,19 +172,24 @@ void drawBox(float x1, float y1, float x2, float y2, float c) {
     const int fromX = static_cast<int>(shownLeft), toX = static_cast<int>(shownRight);
     const int fromY = static_cast<int>(shownTop), toY = static_cast<int>(shownBottom);
     const auto colour = static_cast<std::uint8_t>(ci);
-    auto row = [&](int y) {
-        std::fill_n(&page.pixels[static_cast<std::size_t>(y * pageWidth + fromX)], toX - fromX + 1, colour);
-        drawnOver(y, y);
-    };
+    auto row = [&](int y) { std::fill_n(&page.pixels[static_cast<std::size_t>(y * pageWidth + fromX)], toX - fromX + 1, colour); };
     auto column = [&](int x) {
         std::uint8_t* p = &page.pixels[static_cast<std::size_t>(fromY * pageWidth + x)];
         for (int y = fromY; y <= toY; ++y, p += pageWidth) *p = colour;
-        drawnOver(fromY, toY);
     };
-    if (top >= 0) row(fromY);
-    if (bottom < pageHeight) row(toY);
-    if (left >= 0) column(fromX);
-    if (right < pageWidth) column(toX);
+    const bool topShown = top >= 0, bottomShown = bottom < pageHeight;
+    const bool leftShown = left >= 0, rightShown = right < pageWidth;
+    if (topShown) row(fromY);
+    if (bottomShown) row(toY);
+    if (leftShown) column(fromX);
+    if (rightShown) column(toX);
+    if (leftShown || rightShown) {
+        drawnOver(fromY, toY);
+        return;
+    }
+    // Only the top and bottom edges: the rows between them stay as they were.
+    if (topShown) drawnOver(fromY, fromY);
+    if (bottomShown) drawnOver(toY, toY);
 }
 
 void fillBox(float x1, float y1, float x2, float y2, float c) {
