@@ -11,20 +11,13 @@
 #include "platform/keyboard.h"
 #include "platform/page.h"
 #include "platform/text_grid.h"
+#include "tests/queue_keyboard.h"
 
 namespace {
 
 using platform::page;
 
-struct QueueKeyboard : platform::Keyboard {
-    std::deque<std::string> keys;
-    std::string waitKey() override {
-        if (keys.empty()) throw platform::InputEnded{};
-        std::string k = keys.front();
-        keys.pop_front();
-        return k;
-    }
-};
+using vt::QueueKeyboard;
 
 // Text on every row and graphics over it, so that each writer changes what
 // it touches.

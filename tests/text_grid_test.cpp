@@ -11,6 +11,7 @@
 #include "platform/keyboard.h"
 #include "platform/page.h"
 #include "platform/text_grid.h"
+#include "tests/queue_keyboard.h"
 
 namespace {
 
@@ -23,15 +24,7 @@ std::string row(int r) {
     return line;
 }
 
-struct QueueKeyboard : platform::Keyboard {
-    std::deque<std::string> keys;
-    std::string waitKey() override {
-        if (keys.empty()) throw platform::InputEnded{};
-        std::string k = keys.front();
-        keys.pop_front();
-        return k;
-    }
-};
+using vt::QueueKeyboard;
 
 void typeLine(QueueKeyboard& kb, const std::string& text) {
     for (char c : text) kb.keys.emplace_back(1, c);

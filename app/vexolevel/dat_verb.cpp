@@ -1,6 +1,6 @@
 // dat: a level file from JSON, written as the editor saves.
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <string>
 
 #include "app/vexolevel/error_text.h"
 #include "app/vexolevel/level_input.h"
@@ -23,14 +23,10 @@ int dat(const Args& args) {
     if (args.size() != 2 || args[0].starts_with("-") || args[1].starts_with("-")) return usageError(datVerb);
     const std::string& in = args[0];
     const std::string& out = args[1];
-    std::ifstream source(in, std::ios::binary);
-    std::stringstream text;
-    if (!source || !(text << source.rdbuf())) {
-        say(in + ": cannot be read");
-        return status::usage;
-    }
+    const std::optional<std::string> text = readInputFile(in);
+    if (!text) return status::usage;
     try {
-        levelFromJson(parseLevelJson(text.str()));
+        levelFromJson(parseLevelJson(*text));
     } catch (const LevelJson::parse_error& e) {
         say(in + ": " + parseMessage(e.what()));
         return status::problem;

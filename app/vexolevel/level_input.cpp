@@ -12,16 +12,20 @@ namespace vexolevel {
 
 void say(const std::string& text) { std::cerr << "vexolevel: " << text << '\n'; }
 
-std::optional<platform::InputFile> openLevelFile(const std::string& path) {
-    // Checks point at places in the whole file, so it is held in memory; a
-    // level is tens of kilobytes, and far larger files are refused.
-    constexpr std::size_t largestChecked = 64u << 20;
+std::optional<std::string> readInputFile(const std::string& path) {
+    constexpr std::size_t largestRead = 64u << 20;
     try {
-        return platform::inMemory(platform::readSmallFile(path, largestChecked));
+        return platform::readSmallFile(path, largestRead);
     } catch (const platform::Failure& f) {
         say(path + ": cannot be read: " + errorText(f.number));
         return std::nullopt;
     }
+}
+
+std::optional<platform::InputFile> openLevelFile(const std::string& path) {
+    std::optional<std::string> bytes = readInputFile(path);
+    if (!bytes) return std::nullopt;
+    return platform::inMemory(std::move(*bytes));
 }
 
 int loadLevel(const std::string& path) {

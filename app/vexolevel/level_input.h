@@ -8,7 +8,13 @@
 
 namespace vexolevel {
 
-// The file's bytes; none, with a message on stderr, when it cannot be opened.
+// A file's bytes, held whole: checks point at places in the whole file, and
+// a level is tens of kilobytes, so far larger files (and anything that is
+// not a regular file) are refused. None, with a message on stderr, when it
+// cannot be read.
+std::optional<std::string> readInputFile(const std::string& path);
+
+// The level file's bytes; none, with a message on stderr, when it cannot be opened.
 std::optional<platform::InputFile> openLevelFile(const std::string& path);
 
 // Reads the level at path into fresh tables, as the editor does when it
