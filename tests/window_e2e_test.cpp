@@ -501,14 +501,22 @@ TEST_F(WindowE2E, KilledAfterAPauseTheWorkComesBackWithRecover) {
     EXPECT_EQ(box.readFile("stderr.txt"), "");
 }
 
+// Started with the strip on and a point of kind 4 placed, once the title
+// shows the level as modified.
+testing::AssertionResult startWithAPointPlaced(Child& editor, const PrivateX& x, const vt::Sandbox& box) {
+    launch(editor, x, box);
+    const std::string window = focusedWindow(x);
+    if (window.empty()) return testing::AssertionFailure() << "no window: " << box.readFile("stderr.txt");
+    if (!type(x, "j")) return testing::AssertionFailure() << "the key was not typed";
+    const std::string title = titleMatching(x, window, ".*\\*");
+    if (title != "vexoedit - level 999 *") return testing::AssertionFailure() << "title: " << title;
+    return testing::AssertionSuccess();
+}
+
 TEST_F(WindowE2E, ALostDisplayKeepsTheWork) {
     vt::Sandbox box;
     Child editor;
-    launch(editor, *x, box);
-    std::string window = focusedWindow(*x);
-    ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
-    ASSERT_TRUE(type(*x, "j"));
-    EXPECT_EQ(titleMatching(*x, window, ".*\\*"), "vexoedit - level 999 *");
+    ASSERT_TRUE(startWithAPointPlaced(editor, *x, box));
     x.reset();  // the X server goes away
     EXPECT_EQ(editor.exitStatus(20s), 1);
     ASSERT_EQ(recoveryCopies(box), 1);
@@ -519,11 +527,7 @@ TEST_F(WindowE2E, ALostDisplayKeepsTheWork) {
 TEST_F(WindowE2E, SigtermWhileWaitingEndsAsClosingDoes) {
     vt::Sandbox box;
     Child editor;
-    launch(editor, *x, box);
-    std::string window = focusedWindow(*x);
-    ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
-    ASSERT_TRUE(type(*x, "j"));
-    EXPECT_EQ(titleMatching(*x, window, ".*\\*"), "vexoedit - level 999 *");
+    ASSERT_TRUE(startWithAPointPlaced(editor, *x, box));
     kill(editor.pid, SIGTERM);
     int raw = 0;
     ASSERT_EQ(waitpid(editor.pid, &raw, 0), editor.pid);
