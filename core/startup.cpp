@@ -24,6 +24,7 @@ using namespace model;
 namespace {
 
 std::optional<std::time_t> unsavedWorkFrom;
+bool exitHookSet = false;  // runEditor runs many times in one process under the fuzzer
 
 // The level of a recovery copy in place of level 999, loaded as "o" loads.
 bool openRecoveredLevel() {
@@ -93,7 +94,7 @@ int runEditor(bool recover, const std::string& recoverCommand) {
         }
         editing = true;
         // Also when a library ends the program with exit(), as on a lost display.
-        std::atexit(keepRecoveryCurrent);
+        if (!exitHookSet) exitHookSet = std::atexit(keepRecoveryCurrent) == 0;
         for (;;) {
             try {
                 startEditing();
