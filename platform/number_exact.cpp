@@ -13,8 +13,6 @@ namespace platform {
 
 namespace {
 
-constexpr int keptDigits = 7;
-
 // Far beyond any double, small enough that sums of it stay in range.
 constexpr long long exponentClamp = 100000;
 

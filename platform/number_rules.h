@@ -4,6 +4,8 @@
 
 namespace platform {
 
+constexpr int keptDigits = 7;
+
 inline bool ignoredInNumber(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool isExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
@@ -15,7 +17,7 @@ inline SevenDigits sevenDigitsOf(unsigned digits, int exponent) {
         digits = 1000000;
         ++exponent;
     }
-    int count = 7;
+    int count = keptDigits;
     while (digits % 10 == 0) {
         digits /= 10;
         --count;

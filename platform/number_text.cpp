@@ -14,8 +14,6 @@ namespace platform {
 
 namespace {
 
-constexpr int keptDigits = 7;
-
 // Powers of ten that bring every float's magnitude to seven digits before
 // the point; up to 10^22 they are exact.
 constexpr std::array<double, 52> powersOfTen{

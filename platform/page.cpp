@@ -47,8 +47,7 @@ void drawnOver(int y0, int y1) {
 void plot(int x, int y, int c) {
     if (x >= 0 && x < pageWidth && y >= 0 && y < pageHeight) {
         page.pixels[static_cast<std::size_t>(y * pageWidth + x)] = static_cast<std::uint8_t>(c);
-        page.drawnOver[static_cast<std::size_t>(y / cellSize)] = true;
-        addRows(page.rowsWritten, y, y);
+        drawnOver(y, y);
     }
 }
 

@@ -84,7 +84,7 @@ void paintHeld() {
             const CellText text = held.last[index];
             if (text == unknownCell) continue;
             held.last[index] = unknownCell;
-            if (page.cells[index] != text) paintCell(index, text);
+            paintCell(index, text);
         }
         held.from[row] = cellColumns;
         held.to[row] = 0;

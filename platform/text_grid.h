@@ -4,10 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/page.h"
+
 namespace platform {
 
-constexpr int textColumns = 80;
-constexpr int textRows = 60;
+constexpr int textColumns = cellColumns;
+constexpr int textRows = cellRows;
 
 // Text written from holdText to releaseText reaches the page at the
 // release, each cell with the last text written into it: the page ends up
