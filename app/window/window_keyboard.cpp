@@ -25,11 +25,23 @@ void setCard(bool up) {
     presentPage();
 }
 
+// What the window answers itself, the editor running or ended: repaints and
+// full screen. True when e was one of these.
+bool windowOwn(const SDL_Event& e) {
+    if (e.type == SDL_WINDOWEVENT) {
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) presentAll();
+        return true;
+    }
+    if (e.type == SDL_KEYDOWN && togglesFullScreen(e.key.keysym)) {
+        if (!e.key.repeat) toggleFullScreen();
+        return true;
+    }
+    return false;
+}
+
 // While the card is up no key reaches the editor; F1 or Esc takes it down.
 void handleKey(const SDL_Keysym& k, bool repeat) {
-    if (togglesFullScreen(k)) {
-        if (!repeat) toggleFullScreen();
-    } else if (!view.plain && k.sym == SDLK_F1) {
+    if (!view.plain && k.sym == SDLK_F1) {
         if (!repeat) setCard(!view.cardUp);
     } else if (view.cardUp) {
         if (k.sym == SDLK_ESCAPE) setCard(false);
@@ -46,12 +58,10 @@ void handleClick(const SDL_MouseButtonEvent& b) {
 }
 
 void handle(const SDL_Event& e) {
+    if (windowOwn(e)) return;
     switch (e.type) {
     case SDL_QUIT:
         throw platform::InputEnded{};
-    case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) presentAll();
-        break;
     case SDL_KEYDOWN:
         handleKey(e.key.keysym, e.key.repeat != 0);
         break;
@@ -109,14 +119,7 @@ void showUntilKeyOrClose() {
     presentPage();
     for (SDL_Event e; SDL_WaitEvent(&e);) {
         if (e.type == SDL_QUIT || platform::stopSignal()) return;
-        if (e.type == SDL_KEYDOWN && togglesFullScreen(e.key.keysym)) {
-            if (!e.key.repeat) toggleFullScreen();
-        } else if (e.type == SDL_KEYDOWN) {
-            return;
-        } else if (e.type == SDL_WINDOWEVENT &&
-                   (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
-            presentAll();
-        }
+        if (!windowOwn(e) && e.type == SDL_KEYDOWN) return;
     }
 }
 
