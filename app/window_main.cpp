@@ -1,9 +1,12 @@
 // vexoedit: the editor in a window.
+#include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
 
 #include "app/shared/key_help.h"
+#include "app/shared/key_log.h"
 #include "app/window/display.h"
 #include "app/window/frame.h"
 #include "app/window/window_keyboard.h"
@@ -13,8 +16,14 @@
 
 namespace {
 
+std::string mouseLines() {
+    std::string lines;
+    for (std::string_view line : shared::mouseHelp) lines += "  " + std::string(line) + "\n";
+    return lines;
+}
+
 void printUsage() {
-    std::cout << "usage: vexoedit [--plain] [--recover] [--help | --version]\n"
+    std::cout << "usage: vexoedit [--plain] [--recover] [--keylog FILE] [--help | --version]\n"
                  "\n"
                  "Edits the levels of the game Vexo. config.dat in the current directory\n"
                  "names the game's install directory; level 999 is opened at start.\n"
@@ -30,6 +39,10 @@ void printUsage() {
                  "  --plain      show the page alone: no strip, no marks, no key card\n"
                  "  --recover    start with the newest recovery copy for this install\n"
                  "               directory instead of level 999\n"
+                 "  --keylog FILE  write every key the editor takes (typed or from the\n"
+                 "               mouse) to FILE as a key script, as it goes: in a copy of\n"
+                 "               the directory as it was, vexoedit-headless FILE replays\n"
+                 "               the session\n"
                  "  --help       this text\n"
                  "  --version    the version\n"
                  "\n"
@@ -39,12 +52,25 @@ void printUsage() {
               << shared::helpTable(shared::propertyKeys)
               << "\nWindow:\n"
               << shared::helpTable(shared::windowKeys)
+              << "\nThe mouse (not with --plain, where a click only moves the cursor):\n"
+              << mouseLines()
               << "\nAfter an error message the window stays until a key is pressed; the exit\n"
                  "status is then 1.\n";
 }
 
+std::string logHeader(bool recover) {
+    std::time_t now = std::time(nullptr);
+    char when[32];
+    std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
+    std::error_code ec;
+    return "vexoedit key log, started " + std::string(when) + " in " + std::filesystem::current_path(ec).string() +
+           "\nreplay: vexoedit-headless " + (recover ? "--recover " : "") +
+           "THIS-FILE, in a copy of that directory (and of the install directory) as it was then";
+}
+
 int run(int argc, char** argv) {
     bool recover = false;
+    std::string keyLog;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         if (a == "--help") {
@@ -55,12 +81,27 @@ int run(int argc, char** argv) {
             std::cout << "vexoedit " VEXO_VERSION "\n";
             return 0;
         }
+        if (a == "--keylog") {
+            if (i + 1 == argc) {
+                std::cerr << "vexoedit: --keylog needs a file name; see vexoedit --help\n";
+                return 2;
+            }
+            keyLog = argv[++i];
+            continue;
+        }
         if (a == "--plain" || a == "--recover") {
             (a == "--plain" ? window::view.plain : recover) = true;
             continue;
         }
         std::cerr << "vexoedit: unknown option '" << a << "'; see vexoedit --help\n";
         return 2;
+    }
+    if (!keyLog.empty()) {
+        std::string why = shared::openKeyLog(keyLog, logHeader(recover));
+        if (!why.empty()) {
+            std::cerr << "vexoedit: cannot write the key log " << keyLog << ": " << why << '\n';
+            return 2;
+        }
     }
     // Before the display, so that its library leaves these signals to us.
     platform::catchStopSignals(window::wakeForStop);

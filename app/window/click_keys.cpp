@@ -23,14 +23,25 @@ void append(std::vector<std::string>& keys, int steps, const std::string& forwar
     for (int i = 0; i < std::abs(steps); ++i) keys.push_back(steps > 0 ? forward : backward);
 }
 
+int stepsX(int x) { return stepsToward(model::cursorX, x, model::cursorStep, platform::pageWidth); }
+int stepsY(int y) { return stepsToward(model::cursorY, y, model::cursorStep, platform::pageHeight); }
+
 }  // namespace
 
 std::vector<std::string> arrowsToward(int x, int y) {
-    using namespace model;
     std::vector<std::string> keys;
-    append(keys, stepsToward(cursorX, x, cursorStep, platform::pageWidth), platform::key::right, platform::key::left);
-    append(keys, stepsToward(cursorY, y, cursorStep, platform::pageHeight), platform::key::down, platform::key::up);
+    append(keys, stepsX(x), platform::key::right, platform::key::left);
+    append(keys, stepsY(y), platform::key::down, platform::key::up);
     return keys;
+}
+
+std::pair<float, float> cursorPositionNear(int x, int y) {
+    using namespace model;
+    // Step by step, as the arrows add up, so the sum is the same float.
+    float cx = cursorX, cy = cursorY;
+    for (int i = 0, n = stepsX(x); i < std::abs(n); ++i) cx = cx + (n > 0 ? cursorStep : -cursorStep);
+    for (int i = 0, n = stepsY(y); i < std::abs(n); ++i) cy = cy + (n > 0 ? cursorStep : -cursorStep);
+    return {cx, cy};
 }
 
 }  // namespace window

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/window/key_card.h"
+#include "app/window/mouse_tools.h"
 #include "app/window/overlays.h"
 #include "app/window/strip.h"
 #include "core/activity.h"
@@ -21,6 +22,7 @@ void composeFrame(Frame& f) {
     if (!view.ended && core::keyTaker != core::KeyTaker::propertyEditor) drawOverlays(f);
     if (view.cardUp) drawKeyCard(f);
     drawStrip(f);
+    drawToolRow(f);
 }
 
 }  // namespace window

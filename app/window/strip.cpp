@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/shared/failure_words.h"
+#include "app/window/mouse_keys.h"
 #include "core/activity.h"
 #include "core/box_tools.h"
 #include "core/modified.h"
@@ -23,7 +24,7 @@ constexpr std::uint8_t ink = 15;
 constexpr std::uint8_t alert = 14;
 
 // Columns (1-based) of the fields.
-constexpr int levelColumn = 2, positionColumn = 18, swatchColumn = 46, colourColumn = 49, fillColumn = 60,
+constexpr int levelColumn = 2, positionColumn = 18, fillColumn = 60,
               keysColumn = 73, countsColumn = 2, taskColumn = 31, outcomeColumn = 2;
 constexpr int swatchCells = 2;
 
@@ -124,6 +125,8 @@ Strip composeStrip() {
     put(s, 1, taskColumn, nextPress(), view.ended ? alert : ink);
     if (view.ended && core::lastFile.error != core::endingError)
         put(s, 2, outcomeColumn, failure(core::endingError), alert);
+    else if (auto hover = hoverText())
+        put(s, 2, outcomeColumn, *hover);
     else
         put(s, 2, outcomeColumn, fileOutcome(core::lastFile), core::lastFile.error != 0 ? alert : ink);
     return s;
