@@ -11,6 +11,7 @@
 #include "app/window/frame.h"
 #include "app/window/window_keyboard.h"
 #include "core/guarded_main.h"
+#include "core/left_work_list.h"
 #include "core/startup.h"
 #include "platform/stop_signals.h"
 
@@ -23,7 +24,8 @@ std::string mouseLines() {
 }
 
 void printUsage() {
-    std::cout << "usage: vexoedit [--plain] [--recover] [--keylog FILE] [--help | --version]\n"
+    std::cout << "usage: vexoedit [--plain] [--recover[=ID]] [--keylog FILE] [--help | --version]\n"
+                 "       vexoedit --recover=list\n"
                  "\n"
                  "Edits the levels of the game Vexo. config.dat in the current directory\n"
                  "names the game's install directory; level 999 is opened at start.\n"
@@ -37,8 +39,11 @@ void printUsage() {
                  "corners of a box being placed. F1 shows every key on a card.\n"
                  "\n"
                  "  --plain      show the page alone: no strip, no marks, no key card\n"
-                 "  --recover    start with the newest recovery copy for this install\n"
-                 "               directory instead of level 999\n"
+                 "  --recover    start with unsaved work of this install directory instead\n"
+                 "               of level 999: its recovery copy, or the one chosen from\n"
+                 "               the list of them shown when there are several\n"
+                 "  --recover=ID          start with the recovery copy ID\n"
+                 "  --recover=list        list the recovery copies and end\n"
                  "  --keylog FILE  write every key the editor takes (typed or from the\n"
                  "               mouse) to FILE as a key script, as it goes: in a copy of\n"
                  "               the directory as it was, vexoedit-headless FILE replays\n"
@@ -58,18 +63,19 @@ void printUsage() {
                  "status is then 1.\n";
 }
 
-std::string logHeader(bool recover) {
+std::string logHeader(const core::Start& start) {
     std::time_t now = std::time(nullptr);
     char when[32];
     std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
     std::error_code ec;
     return "vexoedit key log, started " + std::string(when) + " in " + std::filesystem::current_path(ec).string() +
-           "\nreplay: vexoedit-headless " + (recover ? "--recover " : "") +
+           "\nreplay: vexoedit-headless " +
+           (start.recover ? "--recover" + (start.recoverId.empty() ? "" : "=" + start.recoverId) + " " : "") +
            "THIS-FILE, in a copy of that directory (and of the install directory) as it was then";
 }
 
 int run(int argc, char** argv) {
-    bool recover = false;
+    core::Start start{false, "", "vexoedit", "vexoedit --recover"};
     std::string keyLog;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
@@ -89,15 +95,21 @@ int run(int argc, char** argv) {
             keyLog = argv[++i];
             continue;
         }
-        if (a == "--plain" || a == "--recover") {
-            (a == "--plain" ? window::view.plain : recover) = true;
+        if (a == "--recover=list") return core::listLeftWork(std::cout);
+        if (a == "--plain") {
+            window::view.plain = true;
+            continue;
+        }
+        if (a == "--recover" || (a.starts_with("--recover=") && a.size() > 10)) {
+            start.recover = true;
+            start.recoverId = a.substr(a.size() > 10 ? 10 : a.size());
             continue;
         }
         std::cerr << "vexoedit: unknown option '" << a << "'; see vexoedit --help\n";
         return 2;
     }
     if (!keyLog.empty()) {
-        std::string why = shared::openKeyLog(keyLog, logHeader(recover));
+        std::string why = shared::openKeyLog(keyLog, logHeader(start));
         if (!why.empty()) {
             std::cerr << "vexoedit: cannot write the key log " << keyLog << ": " << why << '\n';
             return 2;
@@ -112,7 +124,7 @@ int run(int argc, char** argv) {
     }
     window::WindowKeyboard keyboard;
     platform::useKeyboard(keyboard);
-    int status = core::runEditor(recover, "vexoedit --recover");
+    int status = core::runEditor(start);
     if (status == 1 && !platform::stopSignal()) window::showUntilKeyOrClose();
     // The window is left for the display server to remove as the program
     // ends: SDL may still have a wakeup on its way to it over a second X

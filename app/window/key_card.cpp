@@ -45,8 +45,8 @@ constexpr std::array<KindNote, 5> kindNotes{{
 }};
 
 constexpr std::array<std::string_view, 5> legend{
-    "a crosshair marks the cursor; an arrow at the edge points to it when it",
-    "is off the page; small crosses mark the corners of a box being placed.",
+    "a crosshair marks the cursor, an arrow at the edge one off the page;",
+    "crosses and an outline show a box being placed, dots its extra point.",
     "The strip below shows the level, the cursor, the drawing colour, whether",
     "new boxes are outlines or filled, what the next press does, the counts",
     "and the last load or save. Nothing of it is part of the level.",
@@ -123,7 +123,7 @@ platform::Page buildCard() {
     for (std::size_t i = 0; i < shared::mouseHelp.size(); ++i)
         print(mouseRow + 1 + static_cast<int>(i), 3, shared::mouseHelp[i], textColour);
     platform::Page card = platform::page;
-    platform::page = editorPage;
+    platform::restorePage(editorPage);
     return card;
 }
 
