@@ -20,7 +20,8 @@ bool hasDigit(std::string_view text);
 // to the first 60 bytes.
 std::string quoted(std::string_view text);
 
-// The shortest text that reads back as v.
+// The shortest text that reads back as v; digits without a point or an
+// exponent only when they are the value exactly.
 std::string valueText(float v);
 
 }  // namespace vexolevel

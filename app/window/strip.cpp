@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/shared/failure_words.h"
+#include "app/window/guide_texts.h"
 #include "core/activity.h"
 #include "core/box_tools.h"
 #include "core/modified.h"
@@ -77,6 +78,9 @@ std::string failure(int number) {
 std::string fileOutcome(const core::FileOutcome& o) {
     using core::FileTask;
     if (o.task == FileTask::none) return "";
+    if (o.task == FileTask::recover)
+        return "recovered " + (o.levelNum.empty() ? std::string("level.dat") : "level " + o.levelNum) + " from " +
+               core::clockTime(o.when);
     const std::string file = fileOf(o);
     if (o.error == 0) return (o.task == FileTask::save ? "saved " : "loaded ") + file + " " + core::clockTime(o.when);
     if (o.task == FileTask::open && o.error == platform::err::fileNotFound)
@@ -92,7 +96,7 @@ std::string nextPress() {
     if (view.ended) return "the editor has ended: a key closes the window";
     if (view.cardUp) return "key card: F1 or Esc closes it";
     if (core::keyTaker == core::KeyTaker::question) return "type the level number, then Enter (Esc cancels)";
-    if (core::keyTaker == core::KeyTaker::propertyEditor) return "property editor: Esc goes back";
+    if (core::keyTaker == core::KeyTaker::propertyEditor) return propertyEditorTask();
     if (clickPhase == 1) return "box: 1 of 2, press at the other corner";
     if (clickPhase == 2) {
         std::string key = core::boxToolKey(get(boxes.kind, slotOf(boxCount)));
@@ -124,6 +128,8 @@ Strip composeStrip() {
     put(s, 1, taskColumn, nextPress(), view.ended ? alert : ink);
     if (view.ended && core::lastFile.error != core::endingError)
         put(s, 2, outcomeColumn, failure(core::endingError), alert);
+    else if (const auto notice = view.ended ? std::nullopt : stripNotice())
+        put(s, 2, outcomeColumn, notice->text, notice->alert ? alert : ink);
     else
         put(s, 2, outcomeColumn, fileOutcome(core::lastFile), core::lastFile.error != 0 ? alert : ink);
     return s;
