@@ -10,7 +10,7 @@ KeyTaker keyTaker = KeyTaker::mainLoop;
 int endingError = 0;
 
 void noteFileTask(FileTask task, const std::function<void()>& run) {
-    lastFile = {task, model::levelNum, 0, 0};
+    lastFile = {task, model::editor.levelNum, 0, 0};
     try {
         run();
     } catch (const platform::Failure& f) {

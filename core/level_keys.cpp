@@ -34,8 +34,8 @@ std::optional<std::string> askLevelNumber(const platform::Page& before) {
 
 PassEnd newLevel(const std::string&) {
     platform::clearScreen();
-    boxCount = 0;
-    pointCount = 0;
+    level.boxCount = 0;
+    level.pointCount = 0;
     platform::drawLine(0, 430, 640, 430, 7);
     markUnmodified();
     return PassEnd::endOfPass;
@@ -45,7 +45,7 @@ PassEnd openLevelKey(const std::string&) {
     const platform::Page before = platform::page;
     const std::optional<std::string> answer = askLevelNumber(before);
     if (!answer) return PassEnd::endOfPass;
-    levelNum = *answer;
+    editor.levelNum = *answer;
     try {
         openLevel();
     } catch (const platform::Failure& f) {
@@ -61,7 +61,7 @@ PassEnd saveLevel(const std::string&) {
     platform::locate(1, 1);
     const std::optional<std::string> answer = askLevelNumber(before);
     if (!answer) return PassEnd::endOfPass;
-    levelNum = *answer;
+    editor.levelNum = *answer;
     platform::locate(1, 1);
     platform::printText("              ", true);
     try {

@@ -9,7 +9,6 @@
 
 #include "core/modified.h"
 #include "levelfile/level_file.h"
-#include "model/level_copy.h"
 #include "model/model.h"
 #include "platform/failure.h"
 #include "platform/state_dir.h"
@@ -105,7 +104,7 @@ std::vector<Found> copiesForThisInstall() {
         } catch (const platform::Failure&) {
             continue;  // gone meanwhile, or not ours to read
         }
-        if (f.parsed.installPath == model::installPath) found.push_back(std::move(f));
+        if (f.parsed.installPath == model::editor.installPath) found.push_back(std::move(f));
     }
     ::closedir(d);
     return found;
@@ -155,15 +154,15 @@ bool takeUpRecovery() {
         std::cerr << "vexoedit: no recovery copy of unsaved work for this install directory\n";
         return false;
     }
-    const model::Level before = model::copyOfLevel();
+    const model::Level before = model::level;
     if (f->parsed.copy) {
         try {
             levelfile::readLevelText(f->parsed.copy->levelBytes);
-            model::levelNum = f->parsed.copy->levelNum;
+            model::editor.levelNum = f->parsed.copy->levelNum;
             owned = Owned{f->path, {}};
             return true;
         } catch (const platform::Failure&) {
-            model::restoreLevel(before);
+            model::level = before;
         }
     }
     std::cerr << "vexoedit: the recovery copy " << f->path << " is damaged; it is left as it is and not used\n";
@@ -177,7 +176,7 @@ void keepRecoveryCurrent() {
             owned.reset();
             return;
         }
-        std::string body = firstLine + field("install", model::installPath) + field("level", model::levelNum) +
+        std::string body = firstLine + field("install", model::editor.installPath) + field("level", model::editor.levelNum) +
                            field("file", levelBytesNow());
         if (owned && owned->body == body) return;
         const std::string path = owned ? owned->path : platform::stateDirectory() + newCopyName();

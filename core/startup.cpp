@@ -10,7 +10,6 @@
 #include "core/modified.h"
 #include "core/recovery.h"
 #include "levelfile/level_file.h"
-#include "model/level_copy.h"
 #include "model/model.h"
 #include "platform/failure.h"
 #include "platform/keyboard.h"
@@ -29,7 +28,7 @@ bool exitHookSet = false;  // runEditor runs many times in one process under the
 // The level of a recovery copy in place of level 999, loaded as "o" loads.
 bool openRecoveredLevel() {
     platform::clearScreen();
-    loadingLevel = 1;
+    editor.loadingLevel = 1;
     if (!takeUpRecovery()) return false;
     markModified();
     return true;
@@ -39,13 +38,13 @@ bool openRecoveredLevel() {
 
 void openLevel() {
     platform::clearScreen();
-    loadingLevel = 1;
+    editor.loadingLevel = 1;
     // A file that fails part way leaves the level as it was before.
-    const Level before = copyOfLevel();
+    const Level before = level;
     try {
         noteFileTask(FileTask::open, levelfile::readLevelFile);
     } catch (const platform::Failure&) {
-        restoreLevel(before);
+        level = before;
         throw;
     }
     markUnmodified();
@@ -58,11 +57,11 @@ void drawLevelPage() {
 
 void startEditing() {
     drawLevelPage();
-    cursorStep = 10;
-    cursorX = 320;
-    cursorY = 240;
-    drawColor = 7;
-    underCursor = static_cast<float>(platform::getPixel(cursorX, cursorY));
+    editor.cursorStep = 10;
+    editor.cursorX = 320;
+    editor.cursorY = 240;
+    editor.drawColor = 7;
+    editor.underCursor = static_cast<float>(platform::getPixel(editor.cursorX, editor.cursorY));
 }
 
 std::optional<std::time_t> leftUnsavedWorkFrom() { return unsavedWorkFrom; }
@@ -75,15 +74,15 @@ int runEditor(bool recover, const std::string& recoverCommand) {
     int status = 0;
     try {
         try {
-            loadingConfig = 1;
-            noteFileTask(FileTask::readConfig, [] { installPath = readInstallPath(); });
-            loadingConfig = 0;
+            editor.loadingConfig = 1;
+            noteFileTask(FileTask::readConfig, [] { editor.installPath = readInstallPath(); });
+            editor.loadingConfig = 0;
             if (!recover) {
                 unsavedWorkFrom = newestRecoveryTime();
                 if (unsavedWorkFrom)
                     std::cerr << "unsaved work from " << clockTime(*unsavedWorkFrom) << ": " << recoverCommand << '\n';
             }
-            levelNum = "999";
+            editor.levelNum = "999";
             if (!recover || !openRecoveredLevel()) openLevel();
         } catch (const platform::Failure& f) {
             if (!handleFailure(f.number)) {

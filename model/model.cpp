@@ -1,25 +1,20 @@
 #include "model/model.h"
 
+#include <cstring>
+#include <type_traits>
+
 namespace model {
 
-BoxTable boxes{};
-PointTable points{};
-float boxCount = 0, pointCount = 0, extraHeader = 0;
+Level level;
+Editor editor;
 
-float cursorX = 0, cursorY = 0, cursorStep = 0, drawColor = 0, underCursor = 0;
-float moveDX = 0, moveDY = 0, fillMode = 0, clickPhase = 0;
-std::string levelNum, installPath;
-float loadingConfig = 0, loadingLevel = 0;
+static_assert(std::is_trivially_copyable_v<Level> && sizeof(Level) % sizeof(float) == 0, "a level is floats only");
+
+bool sameLevel(const Level& a, const Level& b) { return std::memcmp(&a, &b, sizeof(Level)) == 0; }
 
 void resetModel() {
-    boxes = BoxTable{};
-    points = PointTable{};
-    boxCount = pointCount = extraHeader = 0;
-    cursorX = cursorY = cursorStep = drawColor = underCursor = 0;
-    moveDX = moveDY = fillMode = clickPhase = 0;
-    levelNum.clear();
-    installPath.clear();
-    loadingConfig = loadingLevel = 0;
+    level = Level{};
+    editor = Editor{};
 }
 
 }  // namespace model

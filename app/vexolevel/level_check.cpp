@@ -20,7 +20,7 @@ namespace vexolevel {
 namespace {
 
 using levelfile::Item;
-using levelfile::Record;
+using model::Table;
 
 // One item as the reader took it: its bytes run from start (separator of the
 // previous item already consumed) to end (its own separator consumed).
@@ -39,12 +39,8 @@ struct Findings {
 void report(Findings& f, std::size_t offset, const std::string& message) { f.problems.push_back({offset, message}); }
 
 std::string placeOf(const Item& item) {
-    switch (item.record) {
-    case Record::header: return item.field;
-    case Record::box: return "box " + std::to_string(item.number) + " " + item.field;
-    case Record::point: return "point " + std::to_string(item.number) + " " + item.field;
-    }
-    return item.field;
+    if (!item.table) return item.field;
+    return (*item.table == Table::boxes ? "box " : "point ") + std::to_string(item.number) + " " + item.field;
 }
 
 // Where an item's own text begins: after the blanks the reader skips.
@@ -77,9 +73,8 @@ void checkValue(Findings& f, const ReadItem& r, std::size_t at, const std::strin
         report(f, at, place + ": " + valueText(v) + " is saved as " + saved.substr(saved[0] == ' ') +
                           " and reads back as " + valueText(back));
     const std::string_view field = r.item.field;
-    if (field == "kind" && r.item.record != Record::header) {
-        const auto table = r.item.record == Record::box ? render::Table::boxes : render::Table::points;
-        if (!render::lookOf(table, v)) report(f, at, place + ": " + valueText(v) + " is drawn by nothing");
+    if (field == "kind" && r.item.table) {
+        if (!render::lookOf(*r.item.table, v)) report(f, at, place + ": " + valueText(v) + " is drawn by nothing");
     }
     if (field == "radius" && !platform::radiusDrawable(v))
         report(f, at, place + ": " + valueText(v) + (v < 0 ? " is negative" : " is 32768 or more") +
@@ -95,16 +90,16 @@ float take(Findings& f, const ReadItem& r) {
         checkValue(f, r, at, place);
     } else if (r.value != 0) {
         // The editor reads and writes 0 for a field without a place, so only other values are lost.
-        const bool box = r.item.record == Record::box;
+        const bool box = r.item.table == Table::boxes;
         report(f, at, place + ": " + valueText(r.value) + " is dropped: only " + (box ? "boxes" : "points") + " 1 to " +
                           std::to_string(model::maxTagged) + " carry a " + r.item.field);
     }
     return r.value;
 }
 
-const ReadItem* find(const Findings& f, Record record, int number, std::string_view field) {
+const ReadItem* find(const Findings& f, std::optional<Table> table, int number, std::string_view field) {
     for (const ReadItem& r : f.items)
-        if (r.item.record == record && r.item.number == number && field == r.item.field) return &r;
+        if (r.item.table == table && r.item.number == number && field == r.item.field) return &r;
     return nullptr;
 }
 
@@ -121,7 +116,7 @@ void failed(Findings& f, int number, const Item& item, std::size_t start, std::s
     } else if (number == platform::err::tooManyObjects) {
         for (const auto& [count, most] :
              {std::pair{"boxCount", model::maxBoxes}, std::pair{"pointCount", model::maxPoints}}) {
-            const ReadItem* r = find(f, Record::header, 0, count);
+            const ReadItem* r = find(f, std::nullopt, 0, count);
             if (r && std::floor(r->value) > most)
                 report(f, textStart(f, r->start, r->end),
                        std::string(count) + ": " + valueText(r->value) + " is above " + std::to_string(most) +
@@ -141,7 +136,7 @@ void checkOrder(Findings& f) {
             return held;
         };
     };
-    const float boxes = model::boxCount;
+    const float boxes = model::level.boxCount;
     for (int i = 1; i <= model::maxBoxes && static_cast<float>(i) <= boxes; ++i) {
         Values before, after;
         levelfile::visitBoxRecord(i, recordTo(before));
@@ -153,7 +148,7 @@ void checkOrder(Findings& f) {
             changes += std::string(changes.empty() ? "" : ", ") + before[k].first + " " + valueText(before[k].second) +
                        " becomes " + valueText(after[k].second);
         }
-        const ReadItem* kind = find(f, Record::box, i, "kind");
+        const ReadItem* kind = find(f, Table::boxes, i, "kind");
         if (!changes.empty() && kind)
             report(f, textStart(f, kind->start, kind->end),
                    "box " + std::to_string(i) + ": a save reorders its corners: " + changes);
@@ -182,7 +177,7 @@ void checkSavedKinds(Findings& f) {
             model::put(t.kinds, i, saved);
             const int then = recordItems(t.visit, i);
             model::put(t.kinds, i, kind);
-            const ReadItem* r = find(f, t.record, i, "kind");
+            const ReadItem* r = find(f, t.table, i, "kind");
             if (now != then && r)
                 report(f, textStart(f, r->start, r->end),
                        placeOf(r->item) + ": a save writes " + valueText(kind) + " as " + valueText(saved) +
@@ -219,7 +214,7 @@ void checkLineEnds(Findings& f) {
 std::vector<Problem> checkLevel(platform::InputFile& file) {
     model::resetModel();
     Findings f{file.bytes, {}, {}};
-    Item current{Record::header, 0, "boxCount", true};
+    Item current{std::nullopt, 0, "boxCount", true};
     std::size_t start = file.pos;
     try {
         levelfile::readLevel([&](const Item& item, float) {

@@ -100,7 +100,7 @@ LevelJson parseLevelJson(const std::string& text) {
 
 LevelJson levelToJson() {
     LevelJson level = LevelJson::object();
-    level["extraHeader"] = numberJson(model::extraHeader);
+    level["extraHeader"] = numberJson(model::level.extraHeader);
     for (const ObjectTable& t : objectTables()) {
         LevelJson list = LevelJson::array();
         const float count = t.count;
@@ -134,7 +134,7 @@ void levelFromJson(const LevelJson& level) {
     for (const auto& [key, value] : level.items())
         if (key != "extraHeader" && key != "boxes" && key != "points")
             throw JsonRefusal(pointerTo("", key), "a level has no " + key);
-    model::extraHeader = numberOf(memberOf(level, "extraHeader", ""), "/extraHeader");
+    model::level.extraHeader = numberOf(memberOf(level, "extraHeader", ""), "/extraHeader");
     for (const ObjectTable& t : objectTables()) {
         const std::string path = pointerTo("", t.plural);
         const LevelJson& list = memberOf(level, t.plural, "");

@@ -307,8 +307,8 @@ void toggleFullScreen() {
 
 void showLevelInTitle() {
     // An empty level number names the file level.dat.
-    std::string title = model::levelNum.empty() ? "vexoedit - level.dat"
-                                               : "vexoedit - level " + platform::cp437ToUtf8(model::levelNum);
+    std::string title = model::editor.levelNum.empty() ? "vexoedit - level.dat"
+                                               : "vexoedit - level " + platform::cp437ToUtf8(model::editor.levelNum);
     if (core::levelModified()) title += " *";
     if (auto t = core::leftUnsavedWorkFrom()) title += " - unsaved work from " + core::clockTime(*t) + ": vexoedit --recover";
     if (display.titled && display.title == title) return;
