@@ -5,9 +5,9 @@ namespace vexolevel {
 std::array<ObjectTable, 2> objectTables() {
     return {{
         {model::Table::boxes, "boxes", "box", model::level.boxCount, model::maxBoxes, model::level.boxes.kind,
-         levelfile::visitBoxRecord},
+         [](int i, const levelfile::RecordItem& item) { levelfile::visitBoxRecord(i, item); }},
         {model::Table::points, "points", "point", model::level.pointCount, model::maxPoints, model::level.points.kind,
-         levelfile::visitPointRecord},
+         [](int j, const levelfile::RecordItem& item) { levelfile::visitPointRecord(j, item); }},
     }};
 }
 
