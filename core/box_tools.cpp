@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/activity.h"
 #include "model/model.h"
 #include "platform/page.h"
 #include "render/shapes.h"
@@ -84,6 +85,12 @@ std::string boxToolKey(float kind) {
     return "";
 }
 
+std::optional<float> boxToolColour(const std::string& key) {
+    const BoxTool* tool = toolOf(key);
+    if (!tool) return std::nullopt;
+    return colourOf(*tool);
+}
+
 void pressBoxTool(const std::string& key) {
     const BoxTool* tool = toolOf(key);
     if (!tool) return;
@@ -92,6 +99,7 @@ void pressBoxTool(const std::string& key) {
     editor.clickPhase = editor.clickPhase + 1;
     if (editor.clickPhase == 1) {
         level.boxCount = level.boxCount + 1;
+        boxStartedWith = key;
         firstCorner(slotOf(level.boxCount));
     } else if (editor.clickPhase == 2) {
         secondCorner(*tool, slotOf(level.boxCount));

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/activity.h"
 #include "core/state_diff.h"
+#include "core/step_words.h"
 #include "model/model.h"
 #include "platform/page.h"
 
@@ -58,6 +60,7 @@ struct Step {
     std::vector<PixelRun> beforeKey;  // A to before the key
     Rows rows{};                      // the rows that `pixels` touches
     Settings atStart, atKey, atEnd;
+    std::string what;  // the step in a few words
 };
 
 struct EditorCopy {
@@ -163,6 +166,7 @@ void pushStep(const Settings& atKey, const Settings& atEnd, const Rows& changed)
     s.atStart = place.settings;
     s.atKey = atKey;
     s.atEnd = atEnd;
+    s.what = stepWords(passKey, lastWait.level, model::level, atEnd.editor);
     markRows(s.pixels, s.rows);
     s.pixels.shrink_to_fit();
     s.beforeKey.shrink_to_fit();
@@ -181,7 +185,8 @@ std::size_t textBytes(const Settings& s) {
 
 std::size_t bytesOf(const Step& s) {
     return sizeof(Step) + (s.pixels.capacity() + s.beforeKey.capacity()) * sizeof(PixelRun) +
-           s.level.capacity() * sizeof(ValueChange) + textBytes(s.atStart) + textBytes(s.atKey) + textBytes(s.atEnd);
+           s.level.capacity() * sizeof(ValueChange) + textBytes(s.atStart) + textBytes(s.atKey) + textBytes(s.atEnd) +
+           s.what.capacity();
 }
 
 // A row that no operation marked must hold what it held at the last look:
@@ -257,6 +262,7 @@ bool undoStep() {
     platform::addRows(driftRows, keyRows);
     restoreSettings(s.atKey);
     lastWait.settings = s.atKey;
+    historyNotice = "undone: " + s.what;
     undone.push_back(std::move(done.back()));
     done.pop_back();
     return true;
@@ -266,6 +272,7 @@ bool redoStep() {
     if (undone.empty()) return false;
     backToPlace();
     moveAll(undone.back(), Side::after);
+    historyNotice = "redone: " + undone.back().what;
     done.push_back(std::move(undone.back()));
     undone.pop_back();
     return true;

@@ -56,6 +56,10 @@ extern Editor editor;
 // Bit for bit, so that a value's sign or NaN pattern counts as a change.
 bool sameLevel(const Level& a, const Level& b);
 
+// Whether any value of object i differs between two tables, by the bits.
+bool slotDiffers(const BoxTable& a, const BoxTable& b, int i);
+bool slotDiffers(const PointTable& a, const PointTable& b, int i);
+
 // Back to the state of program start: every number 0, both texts empty.
 void resetModel();
 
