@@ -26,7 +26,7 @@ std::optional<std::string> askLevelNumber(const platform::Page& before) {
     keyTaker = KeyTaker::question;
     std::optional<std::string> answer = platform::inputText("Levelnum:");
     keyTaker = KeyTaker::mainLoop;
-    if (!answer) platform::page = before;
+    if (!answer) platform::restorePage(before);
     return answer;
 }
 
