@@ -161,6 +161,20 @@ TEST(VexolevelDat, RefusesWhatALevelCannotHoldWithItsPath) {
     EXPECT_TRUE(box.exists("out.dat"));
 }
 
+// JSON written elsewhere may hold a kind within rounding of 3, 5 or 4: dat
+// writes it as the editor's save does, so the file reads back in step.
+TEST(VexolevelDat, KindsWithinRoundingReadBackAsTheirPrintForms) {
+    vt::Sandbox box;
+    box.writeFile("in.json", R"({"extraHeader":0,"boxes":[{"kind":3.0000002,"x1":-1,"y1":-2,"x2":3,"y2":4,"time":5},)"
+                             R"({"kind":4.9999995,"x1":1,"y1":2,"x2":3,"y2":4,"time":5},)"
+                             R"({"kind":1,"x1":6,"y1":7,"x2":8,"y2":9,"time":0}],)"
+                             R"("points":[{"kind":3.9999998,"x":1,"y":2},{"kind":1,"x":3,"y":4}]})");
+    ASSERT_EQ(vt::runVexolevel(box, {"dat", "in.json", "out.dat"}).status, 0);
+    EXPECT_EQ(box.readFile("out.dat"), vt::levelText({" 3  2  0 ", " 3 -1 -2  3  4  5  0  0  0 ", " 5  1  2  3  4  5  0  0  0 ",
+                                                      " 1  6  7  8  9  0 ", " 4  1  2  0  0 ", " 1  3  4 "}));
+    EXPECT_EQ(vt::runVexolevel(box, {"check", "out.dat"}).out, "");
+}
+
 TEST(VexolevelDat, FilesThatCannotBeUsed) {
     vt::Sandbox box;
     box.writeFile("short.dat", vt::levelText({" 1  0  0 "}));
