@@ -6,25 +6,25 @@
 
 namespace {
 
-using render::Table;
+using model::Table;
 using namespace model;
 using window::ObjectRef;
 using window::describeObject;
 using window::objectAt;
 
 void setBox(int n, float kind, float x1, float y1, float x2, float y2) {
-    put(boxes.kind, n, kind);
-    put(boxes.x1, n, x1);
-    put(boxes.y1, n, y1);
-    put(boxes.x2, n, x2);
-    put(boxes.y2, n, y2);
+    put(level.boxes.kind, n, kind);
+    put(level.boxes.x1, n, x1);
+    put(level.boxes.y1, n, y1);
+    put(level.boxes.x2, n, x2);
+    put(level.boxes.y2, n, y2);
 }
 
 void setPoint(int n, float kind, float x, float y, float radius = 0) {
-    put(points.kind, n, kind);
-    put(points.x, n, x);
-    put(points.y, n, y);
-    put(points.radius, n, radius);
+    put(level.points.kind, n, kind);
+    put(level.points.x, n, x);
+    put(level.points.y, n, y);
+    put(level.points.radius, n, radius);
 }
 
 class ObjectAt : public ::testing::Test {
@@ -34,11 +34,11 @@ protected:
         setBox(1, 1, 100, 100, 200, 150);
         setBox(2, 2, 250, 200, 150, 120);  // corners in any order, over box 1
         setBox(3, 7, 300, 300, 350, 350);  // a kind nothing draws
-        boxCount = 3;
+        level.boxCount = 3;
         setPoint(1, 1, 120, 110);
         setPoint(2, 4, 400, 300, 10);
         setPoint(3, 4, 500, 300, -5);  // cannot be drawn
-        pointCount = 3;
+        level.pointCount = 3;
     }
     void TearDown() override { resetModel(); }
 };
@@ -73,21 +73,21 @@ TEST_F(ObjectAt, TheLastDrawnShapeUnderThePointerIsFound) {
         }
     }
     // Objects past the counts are not there.
-    pointCount = 0;
+    level.pointCount = 0;
     EXPECT_EQ(objectAt(120, 110)->table, Table::boxes);
 }
 
 TEST_F(ObjectAt, DescriptionsNameTheValuesOfTheKind) {
     setBox(4, 3, 100, 200, 140, 210.5f);
-    put(boxes.time, 4, 3);
-    put(boxes.auxX, 4, 300);
-    put(boxes.auxY, 4, 250);
-    put(boxes.speed, 4, 100);
+    put(level.boxes.time, 4, 3);
+    put(level.boxes.auxX, 4, 300);
+    put(level.boxes.auxY, 4, 250);
+    put(level.boxes.speed, 4, 100);
     setBox(101, 5, 1, 2, 3, 4);
-    put(boxes.time, 101, 400);
-    put(boxes.auxX, 101, 5);
-    put(boxes.auxY, 101, 6);
-    put(points.jForce, 2, 20);
+    put(level.boxes.time, 101, 400);
+    put(level.boxes.auxX, 101, 5);
+    put(level.boxes.auxY, 101, 6);
+    put(level.points.jForce, 2, 20);
     EXPECT_EQ(describeObject({Table::boxes, 4}), "box 4: kind 3, 100,200 to 140,210.5, time 3, MX 300 MY 250, speed 100");
     EXPECT_EQ(describeObject({Table::boxes, 1}), "box 1: kind 1, 100,100 to 200,150, time 0");
     // Only the first hundred boxes carry a tag.

@@ -23,8 +23,8 @@ void append(std::vector<std::string>& keys, int steps, const std::string& forwar
     for (int i = 0; i < std::abs(steps); ++i) keys.push_back(steps > 0 ? forward : backward);
 }
 
-int stepsX(int x) { return stepsToward(model::cursorX, x, model::cursorStep, platform::pageWidth); }
-int stepsY(int y) { return stepsToward(model::cursorY, y, model::cursorStep, platform::pageHeight); }
+int stepsX(int x) { return stepsToward(model::editor.cursorX, x, model::editor.cursorStep, platform::pageWidth); }
+int stepsY(int y) { return stepsToward(model::editor.cursorY, y, model::editor.cursorStep, platform::pageHeight); }
 
 }  // namespace
 
@@ -36,11 +36,11 @@ std::vector<std::string> arrowsToward(int x, int y) {
 }
 
 std::pair<float, float> cursorPositionNear(int x, int y) {
-    using namespace model;
+    const float step = model::editor.cursorStep;
     // Step by step, as the arrows add up, so the sum is the same float.
-    float cx = cursorX, cy = cursorY;
-    for (int i = 0, n = stepsX(x); i < std::abs(n); ++i) cx = cx + (n > 0 ? cursorStep : -cursorStep);
-    for (int i = 0, n = stepsY(y); i < std::abs(n); ++i) cy = cy + (n > 0 ? cursorStep : -cursorStep);
+    float cx = model::editor.cursorX, cy = model::editor.cursorY;
+    for (int i = 0, n = stepsX(x); i < std::abs(n); ++i) cx = cx + (n > 0 ? step : -step);
+    for (int i = 0, n = stepsY(y); i < std::abs(n); ++i) cy = cy + (n > 0 ? step : -step);
     return {cx, cy};
 }
 

@@ -312,8 +312,8 @@ void toggleFullScreen() {
 
 void showLevelInTitle() {
     // An empty level number names the file level.dat.
-    std::string title = model::levelNum.empty() ? "vexoedit - level.dat"
-                                               : "vexoedit - level " + platform::cp437ToUtf8(model::levelNum);
+    std::string title = model::editor.levelNum.empty() ? "vexoedit - level.dat"
+                                               : "vexoedit - level " + platform::cp437ToUtf8(model::editor.levelNum);
     if (core::levelModified()) title += " *";
     if (auto notice = core::leftWorkNotice()) title += " - " + *notice;
     if (display.titled && display.title == title) return;

@@ -13,13 +13,12 @@
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/page.h"
-#include "propedit/editor_state.h"
 
 namespace window {
 
 namespace {
 
-using render::Table;
+using model::Table;
 
 struct Pointer {
     std::optional<std::pair<int, int>> at;  // frame pixel, while over the window
@@ -54,15 +53,16 @@ int asNumber(float v) { return std::isfinite(v) ? static_cast<int>(v) : 0; }
 // when it is not running: there it starts on the last box, or on the last
 // point when there are no boxes.
 std::vector<std::string> selectionKeys(ObjectRef o) {
-    using namespace model;
+    using model::editor;
+    using model::level;
     std::vector<std::string> keys;
     const bool running = core::keyTaker == core::KeyTaker::propertyEditor;
-    Table current = running ? propedit::editTable : boxCount == 0 ? Table::points : Table::boxes;
-    float box = running ? propedit::selBox : boxCount, point = running ? propedit::selPoint : pointCount;
+    Table current = running ? editor.editTable : level.boxCount == 0 ? Table::points : Table::boxes;
+    float box = running ? editor.selBox : level.boxCount, point = running ? editor.selPoint : level.pointCount;
     if (!running) keys.push_back("e");
     if (o.table != current) keys.push_back("o");
     const bool boxes = o.table == Table::boxes;
-    appendSteps(keys, asNumber(boxes ? box : point), o.number, asNumber(boxes ? boxCount : pointCount));
+    appendSteps(keys, asNumber(boxes ? box : point), o.number, asNumber(boxes ? level.boxCount : level.pointCount));
     return keys;
 }
 
@@ -78,9 +78,9 @@ MouseKeys select(int x, int y, const char* button) {
 // with the tool's key; the extra point of a box waiting for it with that box's
 // own key, whichever box tool is chosen.
 std::string boxPressKey(const MouseTool& t) {
-    using namespace model;
-    if (clickPhase == 2) {
-        std::string own = core::boxToolKey(get(boxes.kind, slotOf(boxCount)));
+    using model::level;
+    if (model::editor.clickPhase == 2) {
+        std::string own = core::boxToolKey(model::get(level.boxes.kind, model::slotOf(level.boxCount)));
         if (!own.empty()) return own;
     }
     return t.key;
@@ -94,7 +94,7 @@ MouseKeys place(int x, int y) {
         return m;
     }
     if (isBoxTool(t)) {
-        if (model::clickPhase == 0) pointer.dragKey = t.key;
+        if (model::editor.clickPhase == 0) pointer.dragKey = t.key;
         m.keys.push_back(boxPressKey(t));
     } else {
         m.keys.push_back(t.key);
@@ -135,7 +135,7 @@ MouseKeys buttonReleased(Button b, int x, int y) {
     pointer.dragKey.clear();
     // What the press began is finished only where it began: in the main loop,
     // its first corner placed.
-    if (!editorTakesClicks() || core::keyTaker != core::KeyTaker::mainLoop || model::clickPhase != 1) return {};
+    if (!editorTakesClicks() || core::keyTaker != core::KeyTaker::mainLoop || model::editor.clickPhase != 1) return {};
     auto [fx, fy] = framePointOf(x, y);
     MouseKeys m{arrowsToward(fx, fy), "left release at " + where(fx, fy)};
     // Released where it was pressed: a click, the first corner alone.
@@ -168,7 +168,7 @@ bool pointerLeft() {
 }
 
 std::optional<std::string> hoverText() {
-    if (view.plain || view.ended || view.cardUp || !pointer.at || model::cursorStep == 0) return std::nullopt;
+    if (view.plain || view.ended || view.cardUp || !pointer.at || model::editor.cursorStep == 0) return std::nullopt;
     auto [fx, fy] = *pointer.at;
     if (auto tool = toolAt(fx, fy)) {
         const MouseTool& t = mouseTools[*tool];
@@ -180,7 +180,7 @@ std::optional<std::string> hoverText() {
 }
 
 std::optional<std::pair<float, float>> dragCorner() {
-    if (pointer.dragKey.empty() || !pointer.at || model::clickPhase != 1) return std::nullopt;
+    if (pointer.dragKey.empty() || !pointer.at || model::editor.clickPhase != 1) return std::nullopt;
     return cursorPositionNear(pointer.at->first, pointer.at->second);
 }
 

@@ -7,12 +7,13 @@
 #include "platform/font.h"
 #include "platform/keyboard.h"
 #include "platform/page.h"
+#include "render/shapes.h"
 
 namespace window {
 
 namespace {
 
-using render::Table;
+using model::Table;
 
 const std::array<MouseTool, 9> tools{{
     {"r", Table::boxes, 1, "box of kind 1, drag from corner to corner (or click at each)"},

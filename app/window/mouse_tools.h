@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include "app/window/frame.h"
-#include "render/shapes.h"
+#include "model/model.h"
 
 namespace window {
 
 struct MouseTool {
     std::string key;  // the editor's key; empty for move
-    render::Table table;
+    model::Table table;
     float kind;
     std::string_view about;  // what the tool does, for the strip
 };

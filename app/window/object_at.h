@@ -3,12 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "render/shapes.h"
+#include "model/model.h"
 
 namespace window {
 
 struct ObjectRef {
-    render::Table table;
+    model::Table table;
     int number;
 };
 
