@@ -10,10 +10,12 @@
 #include "app/shared/shown_token.h"
 #include "app/window/display.h"
 #include "app/window/frame.h"
+#include "app/window/recovery_list.h"
 #include "app/window/window_keyboard.h"
 #include "core/guarded_main.h"
 #include "core/left_work_list.h"
 #include "core/startup.h"
+#include "platform/keyboard.h"
 #include "platform/stop_signals.h"
 
 namespace {
@@ -64,13 +66,20 @@ void printUsage() {
                  "status is then 1.\n";
 }
 
-std::string logHeader(const core::Start& start) {
+std::string startTime() {
     std::time_t now = std::time(nullptr);
     char when[32];
     std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
+    return when;
+}
+
+std::string currentDirectory() {
     std::error_code ec;
-    return "vexoedit key log, started " + std::string(when) + " in " + std::filesystem::current_path(ec).string() +
-           "\nreplay: vexoedit-headless " +
+    return std::filesystem::current_path(ec).string();
+}
+
+std::string logHeader(const core::Start& start) {
+    return "replay: vexoedit-headless " +
            (start.recover ? "--recover" + (start.recoverId.empty() ? "" : "=" + start.recoverId) + " " : "") +
            "THIS-FILE, in a copy of that directory (and of the install directory) as it was then";
 }
@@ -110,7 +119,7 @@ int run(int argc, char** argv) {
         return 2;
     }
     if (!keyLog.empty()) {
-        std::string why = shared::openKeyLog(keyLog, logHeader(start));
+        std::string why = shared::openKeyLog(keyLog, "vexoedit key log, started " + startTime() + " in " + currentDirectory());
         if (!why.empty()) {
             std::cerr << "vexoedit: cannot write the key log " << keyLog << ": " << why << '\n';
             return 2;
@@ -125,6 +134,14 @@ int run(int argc, char** argv) {
     }
     window::WindowKeyboard keyboard;
     platform::useKeyboard(keyboard);
+    try {
+        start = window::chooseLeftWork(start);
+    } catch (const platform::InputEnded&) {
+        return 0;  // closed before editing started
+    }
+    // The keys of the list of recovery copies are not the editor's: only the
+    // copy it chose is named, for the replay.
+    if (!keyLog.empty()) shared::logNote(logHeader(start));
     int status = core::runEditor(start);
     if (status == 1 && !platform::stopSignal()) window::showUntilKeyOrClose();
     // The window is left for the display server to remove as the program

@@ -59,13 +59,17 @@ std::string openKeyLog(const std::string& path, std::string_view header) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return std::strerror(errno);
     keyLog = {fd, path};
-    if (!writeAll(commented(header))) {
+    if (!header.empty() && !writeAll(commented(header))) {
         std::string why = std::strerror(errno);
         ::close(fd);
         keyLog = {};
         return why;
     }
     return "";
+}
+
+void logNote(std::string_view note) {
+    if (keyLog.fd >= 0 && !writeAll(commented(note))) stopLog();
 }
 
 void logKey(const std::string& key, std::string_view note, bool endsLine) {

@@ -10,6 +10,9 @@ namespace shared {
 // header lines as comments; gives "" or why it could not be opened.
 std::string openKeyLog(const std::string& path, std::string_view header);
 
+// Appends comment lines.
+void logNote(std::string_view note);
+
 // Appends one key, after a comment line saying where it came from when there
 // is one, and then a line end or, for a key of a run that goes on (the keys of
 // one click), a blank. Each key reaches the file before the editor acts on it.

@@ -102,8 +102,10 @@ MouseKeys place(int x, int y) {
     return m;
 }
 
+// Not before editing starts (cursorStep is set then), as when a list of
+// recovery copies is up.
 bool editorTakesClicks() {
-    return !view.ended && !view.cardUp && core::keyTaker != core::KeyTaker::question;
+    return model::editor.cursorStep != 0 && !view.ended && !view.cardUp && core::keyTaker != core::KeyTaker::question;
 }
 
 }  // namespace

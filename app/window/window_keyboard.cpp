@@ -7,6 +7,7 @@
 #include "app/shared/key_log.h"
 #include "app/window/display.h"
 #include "app/window/frame.h"
+#include "app/window/held_keys.h"
 #include "app/window/key_map.h"
 #include "app/window/mouse_keys.h"
 #include "platform/cp437.h"
@@ -73,10 +74,12 @@ Button buttonOf(const SDL_MouseButtonEvent& b) {
     return b.button == SDL_BUTTON_LEFT ? Button::left : b.button == SDL_BUTTON_RIGHT ? Button::right : Button::other;
 }
 
-// While the card is up a click only takes it down.
+// While the card or a question is up a click only takes it down.
 void handlePress(const SDL_MouseButtonEvent& b) {
     if (view.cardUp)
         setCard(false);
+    else if (endHeldQuestion())
+        presentPage();
     else
         hand(buttonPressed(buttonOf(b), b.x, b.y));
 }
@@ -87,7 +90,9 @@ void handle(const SDL_Event& e) {
     if (windowOwn(e)) return;
     switch (e.type) {
     case SDL_QUIT:
-        throw platform::InputEnded{};
+        if (closeOrHold()) throw platform::InputEnded{};
+        presentPage();
+        break;
     case SDL_KEYDOWN:
         handleKey(e.key.keysym, e.key.repeat != 0);
         break;
@@ -124,25 +129,30 @@ std::string WindowKeyboard::waitKey() {
     showLevelInTitle();
     presentPage();
     bool idled = false;
-    while (pending.empty()) {
-        if (platform::stopSignal()) throw platform::InputEnded{};
-        SDL_Event e;
-        if (!idled) {
-            // Once per wait, so that a waiting editor uses no time at all.
-            if (!SDL_WaitEventTimeout(&e, platform::idleDelayMs)) {
-                idled = true;
-                platform::doIdleWork();
-                continue;
+    for (;;) {
+        while (pending.empty()) {
+            if (platform::stopSignal()) throw platform::InputEnded{};
+            SDL_Event e;
+            if (!idled) {
+                // Once per wait, so that a waiting editor uses no time at all.
+                if (!SDL_WaitEventTimeout(&e, platform::idleDelayMs)) {
+                    idled = true;
+                    platform::doIdleWork();
+                    continue;
+                }
+            } else if (!SDL_WaitEvent(&e)) {
+                throw platform::InputEnded{};
             }
-        } else if (!SDL_WaitEvent(&e)) {
-            throw platform::InputEnded{};
+            handle(e);
         }
-        handle(e);
+        PendingKey next = std::move(pending.front());
+        pending.pop_front();
+        if (auto passed = passOrHold(next.key)) {
+            shared::logKey(*passed, next.note, next.endsLine);
+            return *passed;
+        }
+        presentPage();  // the question shows, or goes
     }
-    PendingKey next = std::move(pending.front());
-    pending.pop_front();
-    shared::logKey(next.key, next.note, next.endsLine);
-    return next.key;
 }
 
 void showUntilKeyOrClose() {
