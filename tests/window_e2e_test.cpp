@@ -1021,6 +1021,17 @@ TEST_F(WindowE2E, TheMousePlacesAndSelectsWithKeysThatTheKeyLogReplays) {
     ASSERT_TRUE(mouse(*x, to(w, 152, 202)));
     awaitStrip(*x, w, {{2, "point 2: kind 2, 150,200 "}});
 
+    // A click while the key card or a question of the window is up only takes it down.
+    ASSERT_TRUE(type(*x, "F1"));
+    awaitStrip(*x, w, {{1, "key card"}});
+    ASSERT_TRUE(mouse(*x, click(w, 500, 300)));
+    EXPECT_TRUE(stripLoses(*x, w, "key card"));
+    ASSERT_TRUE(type(*x, "n"));
+    awaitStrip(*x, w, {{1, "n again starts a new level"}});
+    ASSERT_TRUE(mouse(*x, click(w, 500, 300)));
+    EXPECT_TRUE(stripLoses(*x, w, "n again"));
+    awaitStrip(*x, w, {{1, "boxes 4/200 points 4/200"}, {0, "x 300 y 200"}});
+
     // Box 3's speed set to 25, then point 4's force to 205.
     ASSERT_TRUE(mouse(*x, click(w, 330, 115, 3)));
     awaitStrip(*x, w, {{1, "box 3 of 4, field Kind"}});
