@@ -1,9 +1,11 @@
 #include "app/headless/key_script.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <utility>
 
+#include "app/headless/key_suggestion.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 
@@ -89,7 +91,9 @@ std::string quotedKeys(Reader& r) {
 std::string namedKey(Reader& r, const std::string& name, int l, int c) {
     for (const auto& [n, k] : namedKeys)
         if (name == n) return k;
-    r.fail(l, c, "unknown key '" + name + "'");
+    std::array<std::string_view, namedKeys.size()> names;
+    std::transform(namedKeys.begin(), namedKeys.end(), names.begin(), [](const auto& k) { return std::string_view(k.first); });
+    r.fail(l, c, "unknown key '" + name + "'" + keySuggestion(name, names));
 }
 
 }  // namespace
