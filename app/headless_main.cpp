@@ -10,6 +10,7 @@
 
 #include "app/headless/key_script.h"
 #include "app/headless/script_keyboard.h"
+#include "app/shared/file_failure_line.h"
 #include "app/shared/key_help.h"
 #include "core/guarded_main.h"
 #include "core/left_work_list.h"
@@ -129,6 +130,7 @@ int run(int argc, char** argv) {
     headless::ScriptKeyboard keyboard(script);
     platform::useKeyboard(keyboard);
     platform::catchStopSignals();
+    shared::sayFileFailuresAs("vexoedit-headless");
     int status = core::runEditor(start);
     if (platform::stopSignal()) status = 128 + platform::stopSignal();
     std::vector<std::string> failures = keyboard.writeFailures();

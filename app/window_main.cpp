@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/shared/file_failure_line.h"
 #include "app/shared/key_help.h"
 #include "app/window/display.h"
 #include "app/window/frame.h"
@@ -82,6 +83,7 @@ int run(int argc, char** argv) {
     }
     window::WindowKeyboard keyboard;
     platform::useKeyboard(keyboard);
+    shared::sayFileFailuresAs("vexoedit");
     int status = core::runEditor(start);
     if (status == 1 && !platform::stopSignal()) window::showUntilKeyOrClose();
     // The window is left for the display server to remove as the program

@@ -603,6 +603,7 @@ TEST_F(WindowE2E, StripAndMarksFollowTheSession) {
     awaitStrip(*x, window, {{1, "type the level number, then Enter (Esc cancels)"}});
     ASSERT_TRUE(type(*x, "4 3 Return"));
     awaitStrip(*x, window, {{0, "level 43"}, {2, "no level43.dat: the level stays (error 53, file not found)"}});
+    EXPECT_TRUE(titleBecomes(*x, window, "vexoedit - level 42 (no level43.dat)"));
     EXPECT_TRUE(box.exists("levels/level42.dat"));
     ASSERT_TRUE(type(*x, "Escape"));
     EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
@@ -807,6 +808,26 @@ TEST_F(WindowE2E, DottedLinesJoinBoxesToTheirExtraPoints) {
     ASSERT_TRUE(type(*x, "Escape"));
     EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
     EXPECT_FALSE(box.exists("levels/level999.dat"));
+}
+
+TEST_F(WindowE2E, AnInstallPathWithoutItsSeparatorIsAWarningAndTheStripNamesTheFileItGives) {
+    vt::Sandbox box;
+    std::string levels = box.levels.substr(0, box.levels.size() - 1);
+    box.writeFile("config.dat", "\"" + levels + "\"\r\n");
+    Child editor;
+    std::string window = startWithStrip(editor, *x, box);
+    ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+    // Cut at the strip's end.
+    awaitStrip(*x, window, {{2, "the install path " + levels.substr(0, 40)}});
+    ASSERT_TRUE(type(*x, "s 4 2 Return"));
+    ASSERT_TRUE(appears(box, "levelslevel42.dat"));
+    const std::string saved = "saved " + levels + "level42.dat";
+    awaitStrip(*x, window, {{2, saved.substr(0, 60)}});
+    ASSERT_TRUE(type(*x, "Escape"));
+    EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
+    EXPECT_EQ(box.readFile("stderr.txt"), "vexoedit: warning: the install path " + levels +
+                                              " in config.dat does not end with /: level 999 is " + levels +
+                                              "level999.dat\n");
 }
 
 TEST_F(WindowE2E, StripSaysWhatUndoRedoAndThePropertyEditorDo) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/window/frame.h"
+#include "app/window/guide_texts.h"
 #include "core/modified.h"
 #include "core/recovery.h"
 #include "core/startup.h"
@@ -306,9 +307,7 @@ void toggleFullScreen() {
 }
 
 void showLevelInTitle() {
-    // An empty level number names the file level.dat.
-    std::string title = model::levelNum.empty() ? "vexoedit - level.dat"
-                                               : "vexoedit - level " + platform::cp437ToUtf8(model::levelNum);
+    std::string title = "vexoedit - " + platform::cp437ToUtf8(levelShown());
     if (core::levelModified()) title += " *";
     if (auto notice = core::leftWorkNotice()) title += " - " + *notice;
     if (display.titled && display.title == title) return;

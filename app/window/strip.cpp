@@ -67,7 +67,10 @@ bool onPage() {
 }
 
 std::string fileOf(const core::FileOutcome& o) {
-    return o.task == core::FileTask::readConfig ? "config.dat" : "level" + o.levelNum + ".dat";
+    if (o.task == core::FileTask::readConfig) return "config.dat";
+    // A path without its separator names a file beside the install directory: said whole.
+    if (!model::installPath.empty() && model::installPath.back() != '/' && !o.path.empty()) return o.path;
+    return "level" + o.levelNum + ".dat";
 }
 
 std::string failure(int number) {
