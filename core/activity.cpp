@@ -37,7 +37,7 @@ void notePassKey(const std::string& key) {
 }
 
 void noteFileTask(FileTask task, const std::function<void()>& run) {
-    lastFile = {task, model::levelNum, pathOf(task), 0, 0};
+    lastFile = {task, model::editor.levelNum, pathOf(task), 0, 0};
     failureUnsaid = false;
     try {
         run();

@@ -6,9 +6,9 @@
 namespace core {
 
 std::optional<std::string> installPathWarning() {
-    const std::string& path = model::installPath;
+    const std::string& path = model::editor.installPath;
     if (path.empty() || path.back() == '/') return std::nullopt;
-    return "the install path " + path + " in config.dat does not end with /: level " + model::levelNum + " is " +
+    return "the install path " + path + " in config.dat does not end with /: level " + model::editor.levelNum + " is " +
            levelfile::levelFileName();
 }
 

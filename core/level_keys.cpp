@@ -37,8 +37,8 @@ PassEnd newLevel(const std::string&) {
     keepRecoveryCurrent();
     setRecoveryAside();
     platform::clearScreen();
-    boxCount = 0;
-    pointCount = 0;
+    level.boxCount = 0;
+    level.pointCount = 0;
     platform::drawLine(0, 430, 640, 430, 7);
     markUnmodified();
     return PassEnd::endOfPass;
@@ -52,9 +52,9 @@ PassEnd openLevelKey(const std::string&) {
     keepRecoveryCurrent();
     // The content on the page stays that of the level before, should the file be missing.
     const bool keptAlready = lastFile.task == FileTask::open && lastFile.error == platform::err::fileNotFound &&
-                             lastFile.levelNum == levelNum;
-    if (!keptAlready) keptContentOf = levelNum;
-    levelNum = *answer;
+                             lastFile.levelNum == editor.levelNum;
+    if (!keptAlready) keptContentOf = editor.levelNum;
+    editor.levelNum = *answer;
     try {
         openLevel();
         setRecoveryAside();
@@ -74,7 +74,7 @@ PassEnd saveLevel(const std::string&) {
     platform::locate(1, 1);
     const std::optional<std::string> answer = askLevelNumber(before);
     if (!answer) return PassEnd::endOfPass;
-    levelNum = *answer;
+    editor.levelNum = *answer;
     platform::locate(1, 1);
     platform::printText("              ", true);
     try {

@@ -51,10 +51,14 @@ std::string quoted(std::string_view text) {
 
 std::string keySuggestion(std::string_view name, std::span<const std::string_view> names) {
     if (name.empty() || name.size() > 40) return "";
+    // Control bytes are not repeated into a message.
+    if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; }))
+        return "";
+    const auto characters = std::count_if(name.begin(), name.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
     const std::string l = lower(name);
     for (const auto& [other, meant] : otherNames)
         if (l == other) return " (" + std::string(meant) + ")";
-    if (name.size() == 1) return " (letters are typed in quotes: " + quoted(name) + ")";
+    if (characters == 1) return " (letters are typed in quotes: " + quoted(name) + ")";
     // Close enough to be a slip of the fingers: a third of the name at most.
     std::string_view best;
     std::size_t bestDistance = std::max<std::size_t>(1, name.size() / 3) + 1;

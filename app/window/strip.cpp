@@ -58,18 +58,18 @@ std::string number(float v) {
 
 std::string levelField() {
     // Long answers are cut short; the file name in the last row has them whole.
-    std::string num = model::levelNum.size() > 9 ? model::levelNum.substr(0, 8) + "~" : model::levelNum;
+    std::string num = model::editor.levelNum.size() > 9 ? model::editor.levelNum.substr(0, 8) + "~" : model::editor.levelNum;
     return num.empty() ? "level.dat" : "level " + num;
 }
 
 bool onPage() {
-    return model::cursorX >= 0 && model::cursorX < 640 && model::cursorY >= 0 && model::cursorY < 480;
+    return model::editor.cursorX >= 0 && model::editor.cursorX < 640 && model::editor.cursorY >= 0 && model::editor.cursorY < 480;
 }
 
 std::string fileOf(const core::FileOutcome& o) {
     if (o.task == core::FileTask::readConfig) return "config.dat";
     // A path without its separator names a file beside the install directory: said whole.
-    if (!model::installPath.empty() && model::installPath.back() != '/' && !o.path.empty()) return o.path;
+    if (!model::editor.installPath.empty() && model::editor.installPath.back() != '/' && !o.path.empty()) return o.path;
     return "level" + o.levelNum + ".dat";
 }
 
@@ -100,31 +100,31 @@ std::string nextPress() {
     if (view.cardUp) return "key card: F1 or Esc closes it";
     if (core::keyTaker == core::KeyTaker::question) return "type the level number, then Enter (Esc cancels)";
     if (core::keyTaker == core::KeyTaker::propertyEditor) return propertyEditorTask();
-    if (clickPhase == 1) return "box: 1 of 2, press at the other corner";
-    if (clickPhase == 2) {
-        std::string key = core::boxToolKey(get(boxes.kind, slotOf(boxCount)));
+    if (editor.clickPhase == 1) return "box: 1 of 2, press at the other corner";
+    if (editor.clickPhase == 2) {
+        std::string key = core::boxToolKey(get(level.boxes.kind, slotOf(level.boxCount)));
         return "box" + (key.empty() ? "" : " " + key) + ": 2 of 3, press at the extra point";
     }
     return "";
 }
 
 // Before editing first starts (cursorStep is set then) the editor's state says nothing yet.
-bool editingStarted() { return model::cursorStep != 0; }
+bool editingStarted() { return model::editor.cursorStep != 0; }
 
 Strip composeStrip() {
     using namespace model;
     Strip s = blankStrip();
     if (editingStarted()) {
-        const std::string level = levelField();
-        put(s, 0, levelColumn, level);
-        if (core::levelModified()) put(s, 0, levelColumn + static_cast<int>(level.size()) + 1, "*", alert);
-        const std::string position = "x " + number(cursorX) + " y " + number(cursorY);
+        const std::string levelText = levelField();
+        put(s, 0, levelColumn, levelText);
+        if (core::levelModified()) put(s, 0, levelColumn + static_cast<int>(levelText.size()) + 1, "*", alert);
+        const std::string position = "x " + number(editor.cursorX) + " y " + number(editor.cursorY);
         put(s, 0, positionColumn, position);
         if (!onPage()) put(s, 0, positionColumn + static_cast<int>(position.size()) + 1, "off page", alert);
-        put(s, 0, colourColumn, "colour " + number(drawColor));
-        put(s, 0, fillColumn, fillMode == 1 ? "filled" : "outline");
+        put(s, 0, colourColumn, "colour " + number(editor.drawColor));
+        put(s, 0, fillColumn, editor.fillMode == 1 ? "filled" : "outline");
         put(s, 1, countsColumn,
-            "boxes " + number(boxCount) + "/" + std::to_string(maxBoxes) + " points " + number(pointCount) + "/" +
+            "boxes " + number(level.boxCount) + "/" + std::to_string(maxBoxes) + " points " + number(level.pointCount) + "/" +
                 std::to_string(maxPoints));
     }
     if (!view.ended) put(s, 0, keysColumn, "F1 keys");
@@ -164,7 +164,7 @@ void drawStrip(Frame& f) {
     // The swatch: the drawing colour framed in white, so that it shows on the strip's own colour too.
     const int x = (swatchColumn - 1) * 8, y = stripTextTop;
     fillRect(f, x, y, swatchCells * 8, 8, ink);
-    fillRect(f, x + 1, y + 1, swatchCells * 8 - 2, 6, static_cast<std::uint8_t>(std::clamp(static_cast<int>(model::drawColor), 0, 15)));
+    fillRect(f, x + 1, y + 1, swatchCells * 8 - 2, 6, static_cast<std::uint8_t>(std::clamp(static_cast<int>(model::editor.drawColor), 0, 15)));
 }
 
 }  // namespace window
