@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/shared/failure_words.h"
+#include "app/window/file_view.h"
 #include "app/window/guide_texts.h"
 #include "core/activity.h"
 #include "core/box_tools.h"
@@ -93,11 +94,15 @@ std::string fileOutcome(const core::FileOutcome& o) {
     return doing + file + ": " + failure(o.error);
 }
 
+// Before editing first starts (cursorStep is set then) the editor's state says nothing yet.
+bool editingStarted() { return model::editor.cursorStep != 0; }
+
 // What the next press is for, most pressing first.
 std::string nextPress() {
     using namespace model;
     if (view.ended) return "the editor has ended: a key closes the window";
     if (view.cardUp) return "key card: F1 or Esc closes it";
+    if (view.fileView) return "file view: the level as it is saved";
     if (core::keyTaker == core::KeyTaker::question) return "type the level number, then Enter (Esc cancels)";
     if (core::keyTaker == core::KeyTaker::propertyEditor) return propertyEditorTask();
     if (editor.clickPhase == 1) return "box: 1 of 2, press at the other corner";
@@ -105,11 +110,10 @@ std::string nextPress() {
         std::string key = core::boxToolKey(get(level.boxes.kind, slotOf(level.boxCount)));
         return "box" + (key.empty() ? "" : " " + key) + ": 2 of 3, press at the extra point";
     }
+    if (core::keyTaker == core::KeyTaker::mainLoop && editingStarted() && pageDiffersFromFile())
+        return "the page differs from the file: F2 shows the file";
     return "";
 }
-
-// Before editing first starts (cursorStep is set then) the editor's state says nothing yet.
-bool editingStarted() { return model::editor.cursorStep != 0; }
 
 Strip composeStrip() {
     using namespace model;
