@@ -307,6 +307,8 @@ void toggleFullScreen() {
 }
 
 void showLevelInTitle() {
+    // Before editing starts (cursorStep is set then) there is no level to name.
+    if (model::editor.cursorStep == 0) return;
     std::string title = "vexoedit - " + platform::cp437ToUtf8(levelShown());
     if (core::levelModified()) title += " *";
     if (auto notice = core::leftWorkNotice()) title += " - " + *notice;

@@ -7,10 +7,13 @@
 #include "app/shared/failure_words.h"
 #include "app/window/file_view.h"
 #include "app/window/guide_texts.h"
+#include "app/window/held_keys.h"
+#include "app/window/recovery_list.h"
 #include "core/activity.h"
 #include "core/box_tools.h"
 #include "core/modified.h"
 #include "core/recovery.h"
+#include "core/startup.h"
 #include "model/model.h"
 #include "platform/failure.h"
 #include "platform/font.h"
@@ -50,6 +53,17 @@ void put(Strip& s, int row, int column, const std::string& t, std::uint8_t colou
         s.text[static_cast<std::size_t>(row)][at] = t[i];
         s.colour[static_cast<std::size_t>(row)][at] = colour;
     }
+}
+
+// Text in place of the last two rows, broken between words.
+void putWrapped(Strip& s, const std::string& t, std::uint8_t colour) {
+    const std::size_t width = stripColumns - 2;
+    std::size_t cut = t.size() <= width ? t.size() : t.rfind(' ', width);
+    if (cut == std::string::npos || cut == 0) cut = std::min(width, t.size());
+    const std::size_t rest = std::min(t.find_first_not_of(' ', cut), t.size());
+    for (int row = 1; row <= 2; ++row) put(s, row, 1, std::string(stripColumns, ' '));
+    put(s, 1, 2, t.substr(0, cut), colour);
+    put(s, 2, 2, t.substr(rest), colour);
 }
 
 std::string number(float v) {
@@ -102,6 +116,7 @@ std::string nextPress() {
     using namespace model;
     if (view.ended) return "the editor has ended: a key closes the window";
     if (view.cardUp) return "key card: F1 or Esc closes it";
+    if (recoveryListUp()) return recoveryListHint();
     if (view.fileView) return "file view: the level as it is saved";
     if (core::keyTaker == core::KeyTaker::question) return "type the level number, then Enter (Esc cancels)";
     if (core::keyTaker == core::KeyTaker::propertyEditor) return propertyEditorTask();
@@ -132,9 +147,16 @@ Strip composeStrip() {
                 std::to_string(maxPoints));
     }
     if (!view.ended) put(s, 0, keysColumn, "F1 keys");
+    if (const std::string question = heldQuestion(levelField()); !question.empty()) {
+        putWrapped(s, question, alert);
+        return s;
+    }
     put(s, 1, taskColumn, nextPress(), view.ended ? alert : ink);
+    const auto leftWork = core::leftWorkNotice();
     if (view.ended && core::lastFile.error != core::endingError)
         put(s, 2, outcomeColumn, failure(core::endingError), alert);
+    else if (leftWork && keysPassed() == 0)
+        put(s, 2, outcomeColumn, *leftWork, alert);
     else if (const auto notice = view.ended ? std::nullopt : stripNotice())
         put(s, 2, outcomeColumn, notice->text, notice->alert ? alert : ink);
     else
