@@ -4,6 +4,7 @@
 
 #include "app/window/file_view.h"
 #include "app/window/key_card.h"
+#include "app/window/mouse_tools.h"
 #include "app/window/overlays.h"
 #include "app/window/placement_guides.h"
 #include "app/window/recovery_list.h"
@@ -33,6 +34,7 @@ void composeFrame(Frame& f) {
     if (recoveryListUp()) drawRecoveryList(f);
     if (view.cardUp) drawKeyCard(f);
     drawStrip(f);
+    drawToolRow(f);
 }
 
 }  // namespace window
