@@ -596,8 +596,9 @@ TEST_F(WindowE2E, StripAndMarksFollowTheSession) {
 
     // The property editor and the level question say so; the editor has no cursor to mark.
     ASSERT_TRUE(type(*x, "e"));
-    frame = awaitStrip(*x, window, {{1, "property editor: Esc goes back"}});
-    EXPECT_EQ(frameAt(frame, 639, 260), 0) << "no arrow to the cursor while the property editor is up";
+    frame = awaitStrip(*x, window, {{1, "box 1 of 1, field Kind (Esc goes back)"}});
+    // The arrow's head: its shaft lies on the dotted line to the box's extra point.
+    EXPECT_EQ(frameAt(frame, 636, 257), 0) << "no arrow to the cursor while the property editor is up";
     ASSERT_TRUE(type(*x, "Escape o"));
     awaitStrip(*x, window, {{1, "type the level number, then Enter (Esc cancels)"}});
     ASSERT_TRUE(type(*x, "4 3 Return"));
@@ -631,7 +632,7 @@ TEST_F(WindowE2E, KeyCardComesAndGoesAndNoKeyReachesTheEditorMeanwhile) {
 
     ASSERT_TRUE(type(*x, "F1 F1 c"));
     awaitStrip(*x, window, {{1, "points 1/200"}});
-    ASSERT_TRUE(type(*x, "Escape"));
+    ASSERT_TRUE(type(*x, "Escape Escape"));
     EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
 }
 
@@ -725,6 +726,234 @@ TEST_F(WindowE2E, SmallWindowShowsTheWholePageShrunk) {
     EXPECT_GT(strip, 3000);
     ASSERT_TRUE(type(*x, "Escape"));
     EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
+}
+
+}  // namespace
+
+namespace {
+
+// Waits until the shown frame (page and strip) satisfies `holds`; gives the last frame.
+template <class Holds>
+std::vector<std::uint8_t> awaitFrame(const PrivateX& x, const std::string& window, Holds holds, const std::string& what) {
+    std::vector<std::uint8_t> frame;
+    for (auto until = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(100ms)) {
+        frame = shownFrame(x, window, false);
+        if (frame.size() == 640u * window::fullFrameHeight && holds(frame)) return frame;
+    }
+    ADD_FAILURE() << "the window never showed " << what;
+    return frame;
+}
+
+// Pixels of colour c in the page rectangle [x0, x1] x [y0, y1].
+int colourIn(const std::vector<std::uint8_t>& frame, int c, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int py = y0; py <= y1; ++py)
+        for (int px = x0; px <= x1; ++px) n += frameAt(frame, px, py) == c;
+    return n;
+}
+
+// From (300, 240) to the cursor at (340, 270): the outline the second press would draw,
+// in the colour that press gives.
+TEST_F(WindowE2E, RubberBandShowsTheBoxBeforeItsSecondPress) {
+    struct Tool {
+        const char* key;
+        int colour;
+    };
+    for (Tool tool : {Tool{"r", 8}, Tool{"l", 4}, Tool{"p", 10}, Tool{"d", 5}}) {
+        SCOPED_TRACE(tool.key);
+        vt::Sandbox box;
+        Child editor;
+        std::string window = startWithStrip(editor, *x, box);
+        ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+        ASSERT_TRUE(type(*x, std::string("plus Left Left ") + tool.key + " Right Right Right Right Down Down Down"));
+        const int c = tool.colour;
+        auto band = [c](int right) {
+            return [c, right](const std::vector<std::uint8_t>& f) {
+                return frameAt(f, 320, 240) == c && frameAt(f, 300, 255) == c && frameAt(f, 320, 270) == c &&
+                       frameAt(f, right, 250) == c;
+            };
+        };
+        auto frame = awaitFrame(*x, window, band(340), "the rubber band to (340, 270)");
+        // Only over the page: the page itself has nothing there yet.
+        EXPECT_EQ(frameAt(frame, 310, 240), c);
+        ASSERT_TRUE(type(*x, "Right"));
+        frame = awaitFrame(*x, window, band(350), "the rubber band following the cursor");
+        EXPECT_EQ(frameAt(frame, 340, 250), 0) << "the band's old edge is gone";
+        ASSERT_TRUE(type(*x, "Escape Escape"));  // the second answers the question of unsaved work
+        EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
+    }
+}
+
+TEST_F(WindowE2E, DottedLinesJoinBoxesToTheirExtraPoints) {
+    vt::Sandbox box;
+    Child editor;
+    std::string window = startWithStrip(editor, *x, box);
+    ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+    // Box p from (300, 240) to (340, 270); the cursor then waits at (370, 290).
+    ASSERT_TRUE(type(*x, "Left Left p Right Right Right Right Down Down Down p Right Right Right Down Down"));
+    // The line from the box's nearest corner, (340, 270), to the cursor.
+    auto dotted = [](const std::vector<std::uint8_t>& f) { return colourIn(f, 10, 341, 271, 368, 288) >= 8; };
+    auto none = [](const std::vector<std::uint8_t>& f) { return colourIn(f, 10, 341, 271, 368, 288) == 0; };
+    awaitFrame(*x, window, dotted, "the line to where the extra point would go");
+    // Placed, the box keeps its line to the extra point, also with the cursor gone.
+    ASSERT_TRUE(type(*x, "p Up Up Up Up Up"));
+    awaitFrame(*x, window, [&](const std::vector<std::uint8_t>& f) { return dotted(f) && frameAt(f, 370, 290) == 10; },
+               "the line to the placed extra point");
+    ASSERT_TRUE(type(*x, "F3"));
+    awaitFrame(*x, window, none, "no line after F3");
+    ASSERT_TRUE(type(*x, "F3"));
+    awaitFrame(*x, window, dotted, "the line again after a second F3");
+    ASSERT_TRUE(type(*x, "Escape Escape"));
+    EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
+    EXPECT_FALSE(box.exists("levels/level999.dat"));
+}
+
+TEST_F(WindowE2E, StripSaysWhatUndoRedoAndThePropertyEditorDo) {
+    vt::Sandbox box;
+    box.writeLevel("999", vt::levelText({" 2  0  0 ", " 2  100  100  200  150  0 ", " 2  300  100  400  150  0 "}));
+    Child editor;
+    std::string window = startWithStrip(editor, *x, box);
+    ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+    ASSERT_TRUE(type(*x, "ctrl+z"));
+    awaitStrip(*x, window, {{2, "nothing to undo"}});
+    ASSERT_TRUE(type(*x, "j ctrl+z"));
+    awaitStrip(*x, window, {{2, "undone: point 1 placed"}, {1, "points 0/200"}});
+    ASSERT_TRUE(type(*x, "ctrl+y"));
+    awaitStrip(*x, window, {{2, "redone: point 1 placed"}, {1, "points 1/200"}});
+    ASSERT_TRUE(type(*x, "ctrl+y"));
+    awaitStrip(*x, window, {{2, "nothing to redo"}});
+    ASSERT_TRUE(type(*x, "Right"));
+    awaitStrip(*x, window, {{2, "loaded level999.dat"}});
+
+    ASSERT_TRUE(type(*x, "e"));
+    awaitStrip(*x, window, {{1, "box 2 of 2, field Kind (Esc goes back)"}});
+    ASSERT_TRUE(type(*x, "Right"));
+    awaitStrip(*x, window, {{1, "box 2 of 2, field X1 (Esc goes back)"}});
+    ASSERT_TRUE(type(*x, "Left 3"));
+    awaitStrip(*x, window, {{1, "field Kind"}, {2, "kind 23: drawn by nothing, saved with 6 items"}});
+    ASSERT_TRUE(type(*x, "BackSpace"));
+    auto frame = awaitStrip(*x, window, {{1, "box 2 of 2, field Kind"}});
+    EXPECT_EQ(stripOf(frame).at(2).find("drawn by nothing"), std::string::npos);
+    ASSERT_TRUE(type(*x, "Next Delete Escape"));
+    awaitStrip(*x, window, {{1, "boxes 1/200"}});
+    ASSERT_TRUE(type(*x, "ctrl+z"));
+    awaitStrip(*x, window, {{2, "undone: box 1 deleted"}, {1, "boxes 2/200"}});
+    ASSERT_TRUE(type(*x, "Escape Escape"));
+    EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
+}
+
+// Waits until no strip row holds `text`.
+bool stripLoses(const PrivateX& x, const std::string& window, const std::string& text) {
+    for (auto until = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(100ms)) {
+        const auto rows = stripOf(shownFrame(x, window, false));
+        if (!rows.empty() && std::none_of(rows.begin(), rows.end(), [&](const std::string& r) { return r.find(text) != std::string::npos; }))
+            return true;
+    }
+    return false;
+}
+
+TEST_F(WindowE2E, LeavingUnsavedWorkAsksFirstAndTheSameKeyAgainLeaves) {
+    vt::Sandbox box;
+    Child editor;
+    ASSERT_TRUE(startWithAPointPlaced(editor, *x, box));
+    const std::string window = focusedWindow(*x);
+
+    // Another key ends the question and is swallowed: "c" places no point.
+    ASSERT_TRUE(type(*x, "Escape"));
+    awaitStrip(*x, window, {{1, "level 999 has changes not saved: Esc or closing again quits"}});
+    ASSERT_TRUE(type(*x, "c"));
+    EXPECT_TRUE(stripLoses(*x, window, "not saved"));
+    awaitStrip(*x, window, {{1, "points 1/200"}});
+
+    // "o" again asks the level number, where Esc cancels and is never held.
+    ASSERT_TRUE(type(*x, "o"));
+    awaitStrip(*x, window, {{1, "o again opens another level"}});
+    ASSERT_TRUE(type(*x, "o"));
+    awaitStrip(*x, window, {{1, "type the level number"}});
+    ASSERT_TRUE(type(*x, "Escape"));
+    awaitStrip(*x, window, {{1, "points 1/200"}});
+    EXPECT_FALSE(editor.exitStatus(300ms).has_value());
+
+    // "n" again starts the new level; "s" at the question saves.
+    ASSERT_TRUE(type(*x, "n"));
+    awaitStrip(*x, window, {{1, "n again starts a new level"}});
+    ASSERT_TRUE(type(*x, "n"));
+    awaitStrip(*x, window, {{1, "points 0/200"}});
+    ASSERT_TRUE(type(*x, "c n"));
+    awaitStrip(*x, window, {{1, "n again starts a new level"}});
+    ASSERT_TRUE(type(*x, "s"));
+    awaitStrip(*x, window, {{1, "type the level number"}});
+    ASSERT_TRUE(type(*x, "5 Return"));
+    ASSERT_TRUE(appears(box, "levels/level5.dat"));
+
+    // Saved, nothing is held; modified again, the close button asks too.
+    ASSERT_TRUE(type(*x, "n c"));
+    awaitStrip(*x, window, {{1, "points 1/200"}});
+    ASSERT_TRUE(requestClose(*x, window));
+    awaitStrip(*x, window, {{1, "Esc or closing again quits"}});
+    EXPECT_FALSE(editor.exitStatus(300ms).has_value());
+    ASSERT_TRUE(requestClose(*x, window));
+    EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
+    EXPECT_EQ(box.readLevel("5"), vt::levelText({" 0  1  0 ", " 1  320  240 "}));
+    // The work left by the first "n", and at the close.
+    EXPECT_EQ(recoveryCopies(box), 2);
+}
+
+TEST_F(WindowE2E, NothingIsHeldWithPlain) {
+    vt::Sandbox box;
+    Child editor;
+    launch(editor, *x, box, "--plain");
+    const std::string window = focusedWindow(*x);
+    ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+    ASSERT_TRUE(type(*x, "j"));
+    EXPECT_EQ(titleMatching(*x, window, ".*\\*"), "vexoedit - level 999 *");
+    ASSERT_TRUE(type(*x, "Escape"));
+    EXPECT_EQ(editor.exitStatus(20s), 0);
+}
+
+TEST_F(WindowE2E, RecoverWithSeveralCopiesShowsAListToChooseFrom) {
+    vt::Sandbox box;
+    for (const char* points : {"\"c\"", "\"c\" \"c\"", "\"c\" \"c\" \"c\""}) {
+        vt::runHeadless(box, std::string(points) + " Esc");
+        std::this_thread::sleep_for(20ms);
+    }
+    {
+        // A plain start says so in the strip until the first key.
+        Child editor;
+        const std::string window = startWithStrip(editor, *x, box);
+        ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+        awaitStrip(*x, window, {{2, "unsaved work from"}, {2, "(3 copies): vexoedit --recover"}});
+        ASSERT_TRUE(type(*x, "Right"));
+        EXPECT_TRUE(stripLoses(*x, window, "unsaved work from"));
+        ASSERT_TRUE(type(*x, "Escape"));
+        EXPECT_EQ(editor.exitStatus(20s), 0);
+    }
+    Child editor;
+    launch(editor, *x, box, "--recover");
+    const std::string window = focusedWindow(*x);
+    ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+    auto list = awaitStrip(*x, window, {{1, "unsaved work: Enter takes the copy up"}});
+    EXPECT_NE(pageRow(list, 2).find("3 copies of unsaved work, newest first"), std::string::npos) << pageRow(list, 2);
+    // Newest first: the second entry is the copy with two points.
+    EXPECT_NE(pageRow(list, 24).find("0 boxes, 2 points"), std::string::npos) << pageRow(list, 24);
+
+    ASSERT_TRUE(type(*x, "Down Delete"));
+    awaitStrip(*x, window, {{1, "Delete again discards the copy"}});
+    ASSERT_TRUE(type(*x, "Delete"));
+    list = awaitStrip(*x, window, {{1, "unsaved work: Enter takes the copy up"}});
+    EXPECT_NE(pageRow(list, 2).find("2 copies"), std::string::npos) << pageRow(list, 2);
+
+    // Up to the newest, down to the oldest, which Enter takes up.
+    ASSERT_TRUE(type(*x, "Up Down Return"));
+    awaitStrip(*x, window, {{2, "recovered level 999 from"}, {1, "points 1/200"}});
+    ASSERT_TRUE(type(*x, "s 1 Return"));
+    ASSERT_TRUE(appears(box, "levels/level1.dat"));
+    ASSERT_TRUE(type(*x, "Escape"));
+    EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
+    EXPECT_EQ(box.readLevel("1"), vt::levelText({" 0  1  0 ", " 1  320  240 "}));
+    EXPECT_EQ(recoveryCopies(box), 1) << "the newest stays; the discarded and the saved one are gone";
 }
 
 }  // namespace
