@@ -101,15 +101,15 @@ TEST(VexolevelTmx, LevelsComeBackThroughTiledByteForByte) {
     vt::Sandbox box;
     // One level as the writer saves any values: odd kinds, extreme and tiny numbers.
     model::resetModel();
-    model::boxCount = 4;
-    model::pointCount = 3;
-    model::extraHeader = -1e-45f;
+    model::level.boxCount = 4;
+    model::level.pointCount = 3;
+    model::level.extraHeader = -1e-45f;
     const float box1[] = {3, 3.4028235e38f, 0.1f, -3.4028235e38f, 1.5e10f, 123456792, 1e-45f, 1e-45f, 16777216};
     const float box2[] = {6, 0.33333334f, -7.5f, -1e30f, 2, 0, 0, 0, 0};
     const float box3[] = {5, 1, 2, 1, 2, -0.0f, 3, 4, 5};
     const float box4[] = {3.5f, 100, 200, 50, 20, 9, 0, 0, 0};
     const float* rows[] = {box1, box2, box3, box4};
-    auto& b = model::boxes;
+    auto& b = model::level.boxes;
     for (int i = 1; i <= 4; ++i) {
         const float* r = rows[i - 1];
         int k = 0;
@@ -117,7 +117,7 @@ TEST(VexolevelTmx, LevelsComeBackThroughTiledByteForByte) {
             model::put(*column, i, r[k++]);
         model::put(b.tag, i, r[8]);
     }
-    auto& p = model::points;
+    auto& p = model::level.points;
     const float points[3][5] = {{4, 1e-45f, 640, -5, 3.4028235e38f}, {4, 12345678, 0.1f, 1e6f, 0}, {-2, 5, 5, 0, 0}};
     for (int j = 1; j <= 3; ++j) {
         int k = 0;

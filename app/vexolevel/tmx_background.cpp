@@ -31,12 +31,12 @@ std::string base64(const std::vector<std::uint8_t>& bytes) {
 
 std::string backgroundColumnPng() {
     // The page of a level without objects, drawn by the editor itself; the tables are put back after.
-    const float boxes = model::boxCount, points = model::pointCount;
-    model::boxCount = model::pointCount = 0;
+    const float boxes = model::level.boxCount, points = model::level.pointCount;
+    model::level.boxCount = model::level.pointCount = 0;
     platform::resetPage();
     core::drawLevelPage();
-    model::boxCount = boxes;
-    model::pointCount = points;
+    model::level.boxCount = boxes;
+    model::level.pointCount = points;
 
     std::vector<std::uint8_t> rgb;
     for (int y = 0; y < platform::pageHeight; ++y) {

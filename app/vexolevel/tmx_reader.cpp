@@ -12,6 +12,7 @@
 #include "app/vexolevel/level_tmx.h"
 #include "app/vexolevel/tmx_shapes.h"
 #include "core/box_tools.h"
+#include "levelfile/level_records.h"
 #include "core/point_tools.h"
 #include "model/model.h"
 
@@ -20,7 +21,7 @@ namespace vexolevel {
 namespace {
 
 using namespace tmx;
-using render::Table;
+using model::Table;
 
 // A map object as read, with what a message needs to name it.
 struct MapObject {
@@ -195,38 +196,38 @@ void placeNew(Table table, float kind, const MapObject& m) {
     const bool point = g.shape == Shape::point;
     const double x1 = g.x, y1 = g.y, x2 = g.x + g.width, y2 = g.y + g.height;
     auto cursorTo = [](double x, double y) {
-        model::cursorX = static_cast<float>(x);
-        model::cursorY = static_cast<float>(y);
+        model::editor.cursorX = static_cast<float>(x);
+        model::editor.cursorY = static_cast<float>(y);
     };
     if (table == Table::points) {
-        if (model::pointCount + 1 > model::maxPoints) m.refuse("a level holds at most 200 points");
+        if (model::level.pointCount + 1 > model::maxPoints) m.refuse("a level holds at most 200 points");
         const std::string key = core::pointToolKey(kind);
         if (key.empty()) m.refuse("no tool places points of kind " + valueText(kind));
         cursorTo(point ? g.x : centreX(g), point ? g.y : centreY(g));
         core::placePoint(key);
         return;
     }
-    if (model::boxCount + 1 > model::maxBoxes) m.refuse("a level holds at most 200 boxes");
+    if (model::level.boxCount + 1 > model::maxBoxes) m.refuse("a level holds at most 200 boxes");
     const std::string key = core::boxToolKey(kind);
     if (key.empty()) {
         // No tool makes this kind: the box gets its kind and corners, its slot's zeros for the rest.
         const auto look = render::lookOf(table, kind);
         const bool circle = g.shape == Shape::ellipse && look && look->shape == render::Shape::twoCircles;
-        model::boxCount = model::boxCount + 1;
-        const int i = model::slotOf(model::boxCount);
-        model::put(model::boxes.kind, i, kind);
-        model::put(model::boxes.x1, i, static_cast<float>(circle ? centreX(g) : x1));
-        model::put(model::boxes.y1, i, static_cast<float>(circle ? centreY(g) : y1));
-        model::put(model::boxes.x2, i, static_cast<float>(circle ? centreX(g) : x2));
-        model::put(model::boxes.y2, i, static_cast<float>(circle ? centreY(g) : y2));
+        model::level.boxCount = model::level.boxCount + 1;
+        const int i = model::slotOf(model::level.boxCount);
+        model::put(model::level.boxes.kind, i, kind);
+        model::put(model::level.boxes.x1, i, static_cast<float>(circle ? centreX(g) : x1));
+        model::put(model::level.boxes.y1, i, static_cast<float>(circle ? centreY(g) : y1));
+        model::put(model::level.boxes.x2, i, static_cast<float>(circle ? centreX(g) : x2));
+        model::put(model::level.boxes.y2, i, static_cast<float>(circle ? centreY(g) : y2));
         return;
     }
-    model::clickPhase = 0;
+    model::editor.clickPhase = 0;
     cursorTo(x1, y1);
     core::pressBoxTool(key);
     cursorTo(x2, y2);
     core::pressBoxTool(key);
-    if (model::clickPhase != 0) {
+    if (model::editor.clickPhase != 0) {
         cursorTo(x1, y1);
         core::pressBoxTool(key);
     }
@@ -292,7 +293,7 @@ void levelFromTmx(const std::string& text) {
             // Deleting objects in Tiled moves later ones down, as Delete does in the
             // editor: one that comes to carry a tag, radius or force gets the 0 its slot holds.
             if (list.size() < static_cast<std::size_t>(model::maxTagged)) {
-                const float kind = o[kindProperty].get<float>();
+                const float kind = levelfile::kindAsWritten(o[kindProperty].get<float>());
                 if (t == 0 && kind == 5 && !o.contains("tag")) o["tag"] = 0.0f;
                 if (t == 1 && kind == 4 && !o.contains("radius")) o["radius"] = 0.0f;
                 if (t == 1 && kind == 4 && !o.contains("jForce")) o["jForce"] = 0.0f;

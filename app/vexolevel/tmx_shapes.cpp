@@ -24,17 +24,17 @@ bool near(double a, double b) {
 
 std::vector<Layer> layers() {
     std::vector<Layer> all;
-    for (const render::Table t : {render::Table::boxes, render::Table::points})
+    for (const model::Table t : {model::Table::boxes, model::Table::points})
         for (float kind = 1; render::lookOf(t, kind); ++kind) all.push_back({t, kind});
-    all.push_back({render::Table::boxes, std::nullopt});
-    all.push_back({render::Table::points, std::nullopt});
+    all.push_back({model::Table::boxes, std::nullopt});
+    all.push_back({model::Table::points, std::nullopt});
     return all;
 }
 
-const char* tableName(render::Table t) { return t == render::Table::boxes ? "box" : "point"; }
+const char* tableName(model::Table t) { return t == model::Table::boxes ? "box" : "point"; }
 
 std::string layerName(const Layer& l) {
-    if (!l.kind) return l.table == render::Table::boxes ? "other boxes" : "other points";
+    if (!l.kind) return l.table == model::Table::boxes ? "other boxes" : "other points";
     return std::string(tableName(l.table)) + " kind " + std::to_string(static_cast<int>(*l.kind));
 }
 
@@ -46,7 +46,7 @@ std::string layerColour(const Layer& l) {
     return text;
 }
 
-Layer layerOf(render::Table t, float kind) {
+Layer layerOf(model::Table t, float kind) {
     if (render::lookOf(t, kind)) return {t, kind};
     return {t, std::nullopt};
 }
@@ -69,20 +69,20 @@ bool sameGeometry(const Geometry& a, const Geometry& b) {
 }
 
 Geometry boxGeometry(float kind, float x1, float y1, float x2, float y2) {
-    const auto look = render::lookOf(render::Table::boxes, kind);
+    const auto look = render::lookOf(model::Table::boxes, kind);
     if (look && look->shape == render::Shape::twoCircles) return ellipseAround(x1, y1, look->radius, look->radius);
     return rectangleThrough(x1, y1, x2, y2);
 }
 
 Geometry secondCircle(float x2, float y2) {
-    const double r = render::lookOf(render::Table::boxes, 6)->radius;
+    const double r = render::lookOf(model::Table::boxes, 6)->radius;
     return ellipseAround(x2, y2, r, r);
 }
 
 Geometry extraPoint(float auxX, float auxY) { return pointAt(auxX, auxY); }
 
 Geometry pointGeometry(float kind, float x, float y, float radius) {
-    const auto look = render::lookOf(render::Table::points, kind);
+    const auto look = render::lookOf(model::Table::points, kind);
     if (!look) return pointAt(x, y);
     if (look->shape == render::Shape::flatEllipse) {
         // A radius that cannot be drawn shows as a point of no size.

@@ -14,7 +14,7 @@ constexpr int tileSize = 10;
 constexpr int mapWidth = 64, mapHeight = 48;
 
 struct Layer {
-    render::Table table;
+    model::Table table;
     std::optional<float> kind;  // none: the hidden layer of kinds nothing draws
 };
 
@@ -25,7 +25,7 @@ std::string layerName(const Layer& l);
 // The kind colour as Tiled writes colours, "#rrggbb".
 std::string layerColour(const Layer& l);
 // The layer an object of this kind goes to.
-Layer layerOf(render::Table t, float kind);
+Layer layerOf(model::Table t, float kind);
 
 // Layer and object properties that tie a map to the level.
 constexpr const char* tableProperty = "table";  // "box" or "point", on a layer
@@ -36,7 +36,7 @@ constexpr const char* partProperty = "part";
 constexpr const char* extraPointPart = "extra point";
 constexpr const char* secondCornerPart = "second corner";
 constexpr const char* extraHeaderProperty = "extraHeader";
-const char* tableName(render::Table t);
+const char* tableName(model::Table t);
 
 enum class Shape { rectangle, ellipse, point };
 

@@ -79,10 +79,10 @@ struct Writer {
 
     void box(pugi::xml_node layer, const ObjectTable& t, int i) {
         using model::get;
-        const auto& b = model::boxes;
+        const auto& b = model::level.boxes;
         const float kind = get(b.kind, i);
         mainObject(layer, t, i, boxGeometry(kind, get(b.x1, i), get(b.y1, i), get(b.x2, i), get(b.y2, i)));
-        const auto look = render::lookOf(render::Table::boxes, kind);
+        const auto look = render::lookOf(model::Table::boxes, kind);
         if (!look) return;
         if (look->shape == render::Shape::twoCircles)
             part(layer, i, secondCornerPart, secondCircle(get(b.x2, i), get(b.y2, i)));
@@ -92,7 +92,7 @@ struct Writer {
 
     void point(pugi::xml_node layer, const ObjectTable& t, int j) {
         using model::get;
-        const auto& p = model::points;
+        const auto& p = model::level.points;
         mainObject(layer, t, j, pointGeometry(get(p.kind, j), get(p.x, j), get(p.y, j), get(p.radius, j)));
     }
 };
@@ -122,7 +122,7 @@ std::string levelTmxText() {
          })
         map.append_attribute(name) = value.c_str();
     pugi::xml_attribute nextObjectId = map.append_attribute("nextobjectid");
-    addProperty(map.append_child("properties"), extraHeaderProperty, model::extraHeader);
+    addProperty(map.append_child("properties"), extraHeaderProperty, model::level.extraHeader);
 
     // Tiled draws no map background colour into pictures; an image does.
     pugi::xml_node background = map.append_child("imagelayer");
@@ -151,12 +151,12 @@ std::string levelTmxText() {
         if (l.kind) addProperty(props, kindProperty, *l.kind);
         addTextProperty(props, tableProperty, tableName(l.table));
         for (const ObjectTable& t : objectTables()) {
-            const render::Table table = t.record == levelfile::Record::box ? render::Table::boxes : render::Table::points;
+            const model::Table table = t.table;
             if (table != l.table) continue;
             const float count = t.count;
             for (int i = 1; i <= t.most && static_cast<float>(i) <= count; ++i) {
                 if (!inLayer(layerOf(table, model::get(t.kinds, i)), l)) continue;
-                if (table == render::Table::boxes) w.box(layer, t, i);
+                if (table == model::Table::boxes) w.box(layer, t, i);
                 else w.point(layer, t, i);
             }
         }
