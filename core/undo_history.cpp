@@ -357,7 +357,7 @@ bool undoStep() {
     lastWait.settings = s.atKey;
     undone.push_back(std::move(done.back()));
     done.pop_back();
-    historyNotice = "undone: " + undone.back().what + leftToUndo();
+    passNotice = "undone: " + undone.back().what + leftToUndo();
     platform::page.rowsWritten = written;
     return true;
 }
@@ -367,7 +367,7 @@ bool redoStep() {
     const Rows written = platform::page.rowsWritten;
     backToPlace();
     moveAll(undone.back(), Side::after);
-    historyNotice = "redone: " + undone.back().what;
+    passNotice = "redone: " + undone.back().what;
     done.push_back(std::move(undone.back()));
     undone.pop_back();
     platform::page.rowsWritten = written;

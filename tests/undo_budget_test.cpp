@@ -138,7 +138,7 @@ TEST(UndoBudget, StepsThatShareNothingDropTheOldestAndUndoSaysHowManyAreLeft) {
     EXPECT_LT(kept, static_cast<std::size_t>(levels));
     EXPECT_GT(kept, 20u);
     ASSERT_TRUE(core::undoStep());
-    EXPECT_EQ(core::historyNotice, "undone: level " + std::to_string(levels) + " opened; " + std::to_string(kept - 1) + " steps left to undo");
+    EXPECT_EQ(core::passNotice, "undone: level " + std::to_string(levels) + " opened; " + std::to_string(kept - 1) + " steps left to undo");
     ASSERT_TRUE(core::redoStep());
     core::noteWait();
     expectUndoneAsFarAsSaid(keyboard.pagesAtSteps);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/window/frame.h"
+#include "app/window/guide_texts.h"
 #include "core/modified.h"
 #include "core/recovery.h"
 #include "core/startup.h"
@@ -246,8 +247,9 @@ std::string openDisplay() {
     }
     // Smaller windows show the frame shrunk; below half size it would not be read.
     SDL_SetWindowMinimumSize(display.window, frameWidth / 2, frameHeight() / 2);
-    // Only clicks are used; motion would wake the editor for nothing.
-    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    // The pointer's motion is used only with the strip (what is under it,
+    // a box being dragged); without it, it would wake the editor for nothing.
+    if (view.plain) SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_Surface* s = SDL_GetWindowSurface(display.window);
     if (!s || (s->format->BytesPerPixel != 4 && s->format->BytesPerPixel != 2)) {
         std::string why = s ? "the display's pixel format is not supported" : SDL_GetError();
@@ -284,13 +286,17 @@ void presentPage() {
     display.surfaceHeight = s->h;
 }
 
-std::optional<std::pair<int, int>> framePointAt(int x, int y) {
+std::pair<int, int> framePointOf(int x, int y) {
     SDL_Surface* s = SDL_GetWindowSurface(display.window);
-    if (!s) return std::nullopt;
+    if (!s) return {-1, -1};
     Layout l = layoutOf(s);
     double per = l.shrink < 1 ? l.shrink : l.scale;
-    int fx = static_cast<int>(std::floor((x - l.left) / per)), fy = static_cast<int>(std::floor((y - l.top) / per));
-    if (fx < 0 || fx >= frameWidth || fy < 0 || fy >= l.frameHeight) return std::nullopt;
+    return {static_cast<int>(std::floor((x - l.left) / per)), static_cast<int>(std::floor((y - l.top) / per))};
+}
+
+std::optional<std::pair<int, int>> framePointAt(int x, int y) {
+    auto [fx, fy] = framePointOf(x, y);
+    if (fx < 0 || fx >= frameWidth || fy < 0 || fy >= frameHeight()) return std::nullopt;
     return std::pair{fx, fy};
 }
 
@@ -308,9 +314,7 @@ void toggleFullScreen() {
 void showLevelInTitle() {
     // Before editing starts (cursorStep is set then) there is no level to name.
     if (model::editor.cursorStep == 0) return;
-    // An empty level number names the file level.dat.
-    std::string title = model::editor.levelNum.empty() ? "vexoedit - level.dat"
-                                               : "vexoedit - level " + platform::cp437ToUtf8(model::editor.levelNum);
+    std::string title = "vexoedit - " + platform::cp437ToUtf8(levelShown());
     if (core::levelModified()) title += " *";
     if (auto notice = core::leftWorkNotice()) title += " - " + *notice;
     if (display.titled && display.title == title) return;

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "app/shared/failure_words.h"
+#include "app/window/file_view.h"
 #include "app/window/guide_texts.h"
 #include "app/window/held_keys.h"
 #include "app/window/recovery_list.h"
+#include "app/window/mouse_keys.h"
 #include "core/activity.h"
 #include "core/box_tools.h"
 #include "core/modified.h"
@@ -27,7 +29,7 @@ constexpr std::uint8_t ink = 15;
 constexpr std::uint8_t alert = 14;
 
 // Columns (1-based) of the fields.
-constexpr int levelColumn = 2, positionColumn = 18, swatchColumn = 46, colourColumn = 49, fillColumn = 60,
+constexpr int levelColumn = 2, positionColumn = 18, fillColumn = 60,
               keysColumn = 73, countsColumn = 2, taskColumn = 31, outcomeColumn = 2;
 constexpr int swatchCells = 2;
 
@@ -81,7 +83,10 @@ bool onPage() {
 }
 
 std::string fileOf(const core::FileOutcome& o) {
-    return o.task == core::FileTask::readConfig ? "config.dat" : "level" + o.levelNum + ".dat";
+    if (o.task == core::FileTask::readConfig) return "config.dat";
+    // A path without its separator names a file beside the install directory: said whole.
+    if (!model::editor.installPath.empty() && model::editor.installPath.back() != '/' && !o.path.empty()) return o.path;
+    return "level" + o.levelNum + ".dat";
 }
 
 std::string failure(int number) {
@@ -104,12 +109,16 @@ std::string fileOutcome(const core::FileOutcome& o) {
     return doing + file + ": " + failure(o.error);
 }
 
+// Before editing first starts (cursorStep is set then) the editor's state says nothing yet.
+bool editingStarted() { return model::editor.cursorStep != 0; }
+
 // What the next press is for, most pressing first.
 std::string nextPress() {
     using namespace model;
     if (view.ended) return "the editor has ended: a key closes the window";
     if (view.cardUp) return "key card: F1 or Esc closes it";
     if (recoveryListUp()) return recoveryListHint();
+    if (view.fileView) return "file view: the level as it is saved";
     if (core::keyTaker == core::KeyTaker::question) return "type the level number, then Enter (Esc cancels)";
     if (core::keyTaker == core::KeyTaker::propertyEditor) return propertyEditorTask();
     if (editor.clickPhase == 1) return "box: 1 of 2, press at the other corner";
@@ -117,11 +126,19 @@ std::string nextPress() {
         std::string key = core::boxToolKey(get(level.boxes.kind, slotOf(level.boxCount)));
         return "box" + (key.empty() ? "" : " " + key) + ": 2 of 3, press at the extra point";
     }
+    if (core::keyTaker == core::KeyTaker::mainLoop && editingStarted() && pageDiffersFromFile())
+        return "the page differs from the file: F2 shows the file";
     return "";
 }
 
-// Before editing first starts (cursorStep is set then) the editor's state says nothing yet.
-bool editingStarted() { return model::editor.cursorStep != 0; }
+// What stands in for the last load or save for now: a warning, else what is
+// under the pointer, else what Undo or Redo did.
+std::optional<Notice> thirdRowLine() {
+    auto notice = stripNotice();
+    if (notice && notice->alert) return notice;
+    if (auto hover = hoverText()) return Notice{*hover, false};
+    return notice;
+}
 
 Strip composeStrip() {
     using namespace model;
@@ -150,8 +167,8 @@ Strip composeStrip() {
         put(s, 2, outcomeColumn, failure(core::endingError), alert);
     else if (leftWork && keysPassed() == 0)
         put(s, 2, outcomeColumn, *leftWork, alert);
-    else if (const auto notice = view.ended ? std::nullopt : stripNotice())
-        put(s, 2, outcomeColumn, notice->text, notice->alert ? alert : ink);
+    else if (const auto line = view.ended ? std::nullopt : thirdRowLine())
+        put(s, 2, outcomeColumn, line->text, line->alert ? alert : ink);
     else
         put(s, 2, outcomeColumn, fileOutcome(core::lastFile), core::lastFile.error != 0 ? alert : ink);
     return s;
