@@ -2,6 +2,7 @@
 // runs 9 times; the table shows medians of CPU time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "bench/full_level.h"
+#include "bench/interleaved.h"
 #include "bench/soak.h"
 #include "bench/whole_process.h"
 
@@ -52,7 +54,6 @@ const Row rows[] = {
     {"read a full level, with fractions", "readLevel/fractions", "strtofReaderFloor/fractions", "plain `strtof` reader", 1.0},
     {"save a full level, whole numbers, CPU (tmpfs)", "saveLevel/whole", "snprintfWriterFloor/whole", "`snprintf` writer", 1.0},
     {"save a full level, with fractions, CPU (tmpfs)", "saveLevel/fractions", "snprintfWriterFloor/fractions", "`snprintf` writer", 1.0},
-    {"`drawLevel` of a full level", "drawLevel", "pixelsFloor", "its pixels set one by one", 2.0},
     {"one property-editor key (average)", "propertyKey", "arrowKey", "one arrow key", 2.0},
 };
 
@@ -98,17 +99,28 @@ int main(int argc, char** argv) {
     std::string repetitions = "--benchmark_repetitions=9", minTime = "--benchmark_min_time=0.05";
     std::vector<char*> args{argv[0], repetitions.data(), minTime.data()};
     args.insert(args.end(), argv + 1, argv + argc);
+    // --paired-only: only the rows timed in turn with their floors, which take seconds.
+    const auto paired = std::find_if(args.begin(), args.end(), [](const char* a) { return std::string(a) == "--paired-only"; });
+    const bool pairedOnly = paired != args.end();
+    if (pairedOnly) args.erase(paired);
     int n = static_cast<int>(args.size());
     benchmark::Initialize(&n, args.data());
     // Recovery copies and backups of the editors run here stay in the scratch directory.
     setenv("XDG_STATE_HOME", (benchDir() + "state").c_str(), 1);
+    std::printf("| figure | ours | floor | ratio | goal | |\n|---|---|---|---|---|---|\n");
+    for (const bench::PairedRow& r : bench::renderRows()) {
+        char ratio[48], goal[16];
+        std::snprintf(ratio, sizeof ratio, "%.2f (%.2f-%.2f)", r.paired.ratio, r.paired.lowRatio, r.paired.highRatio);
+        std::snprintf(goal, sizeof goal, "≤ %.1f ×", r.goal);
+        printRow(r.figure, timeText(r.paired.oursNs), timeText(r.paired.floorNs) + " " + r.floorName, ratio, goal,
+                 r.paired.ratio <= r.goal);
+    }
+    if (pairedOnly) return 0;
     // First, while this process is small: a child's peak memory counts its parent's.
     std::fprintf(stderr, "measuring (about two minutes)...\n");
     const bench::Soak soak = bench::measureSoak(VEXO_HEADLESS_BIN);
     Medians medians;
     benchmark::RunSpecifiedBenchmarks(&medians);
-
-    std::printf("| figure | ours | floor | ratio | goal | |\n|---|---|---|---|---|---|\n");
     for (const Row& r : rows) {
         if (!medians.ns.count(r.ours) || !medians.ns.count(r.floor)) continue;
         const double ours = medians.ns[r.ours], floor = medians.ns[r.floor];

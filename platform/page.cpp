@@ -56,7 +56,7 @@ void plot(int x, int y, int c) {
 void fillRect(double xa, double ya, double xb, double yb, int c) {
     double left = std::max(std::min(xa, xb), 0.0), right = std::min(std::max(xa, xb), pageWidth - 1.0);
     double top = std::max(std::min(ya, yb), 0.0), bottom = std::min(std::max(ya, yb), pageHeight - 1.0);
-    if (left > right || top > bottom) return;
+    if (!(left <= right && top <= bottom)) return;  // also a NaN corner
     const int x0 = static_cast<int>(left), x1 = static_cast<int>(right);
     const int y0 = static_cast<int>(top), y1 = static_cast<int>(bottom);
     std::uint8_t* p = &page.pixels[static_cast<std::size_t>(y0 * pageWidth + x0)];
@@ -74,12 +74,16 @@ struct EllipseShape {
     std::vector<int> pageOffsets;  // the same, as distances in the page's pixels
 };
 
-// Levels draw the same few sizes over and over: the last one is kept.
-EllipseShape lastEllipse;
+// Levels draw the same few sizes over and over (every kind its radius):
+// the last few are kept.
+std::array<EllipseShape, 8> keptEllipses;
+std::size_t nextKept = 0;
 
 const EllipseShape& ellipseShape(double a, double b) {
-    EllipseShape& e = lastEllipse;
-    if (e.a == a && e.b == b) return e;
+    for (const EllipseShape& kept : keptEllipses)
+        if (kept.a == a && kept.b == b) return kept;
+    EllipseShape& e = keptEllipses[nextKept];
+    nextKept = (nextKept + 1) % keptEllipses.size();
     e.a = a;
     e.b = b;
     e.ra = static_cast<int>(std::floor(a + 0.5));
@@ -103,7 +107,8 @@ const EllipseShape& ellipseShape(double a, double b) {
     return e;
 }
 
-void ellipse(int cx, int cy, double a, double b, int c) {
+// Marks the rows an ellipse wholly on the page wrote in `run`, or else at once.
+void ellipse(int cx, int cy, double a, double b, int c, RowSet* run = nullptr) {
     const EllipseShape& e = ellipseShape(a, b);
     if (cx - e.ra < 0 || cx + e.ra >= pageWidth || cy - e.rb < 0 || cy + e.rb >= pageHeight) {
         for (const auto& [dx, dy] : e.offsets) plot(cx + dx, cy + dy, c);
@@ -111,7 +116,52 @@ void ellipse(int cx, int cy, double a, double b, int c) {
     }
     std::uint8_t* centre = &page.pixels[static_cast<std::size_t>(cy * pageWidth + cx)];
     for (const int offset : e.pageOffsets) centre[offset] = static_cast<std::uint8_t>(c);
-    drawnOver(cy - e.rb, cy + e.rb);
+    if (run) addRows(*run, cy - e.rb, cy + e.rb);
+    else drawnOver(cy - e.rb, cy + e.rb);
+}
+
+// Where drawCircle draws: centre and radii, or none when it draws nothing.
+struct EllipseAt {
+    int cx, cy;
+    double a, b;
+};
+
+std::optional<EllipseAt> ellipseAt(float x, float y, float r, std::optional<float> aspect) {
+    double radius = toPixel(r);
+    // A radius that cannot be drawn draws nothing rather than ending the
+    // program with the user's level unsaved.
+    if (!radiusDrawable(r)) return std::nullopt;
+    double a = radius, b = radius;
+    if (aspect) {
+        double asp = *aspect;
+        if (asp <= 1) {
+            b = radius * std::abs(roundHalfEven(asp * 256)) / 256;
+        } else {
+            a = radius * std::abs(roundHalfEven(256 / asp)) / 256;
+        }
+    }
+    double cx = toPixel(x), cy = toPixel(y);
+    if (cx + a + 1 < 0 || cx - a - 1 >= pageWidth || cy + b + 1 < 0 || cy - b - 1 >= pageHeight) return std::nullopt;
+    return EllipseAt{static_cast<int>(cx), static_cast<int>(cy), a, b};
+}
+
+// Edges are short: eight pixels at a time, the last eight overlapping.
+void fillShort(std::uint8_t* p, int n, std::uint8_t c) {
+    if (n < 8) {
+        for (int i = 0; i < n; ++i) p[i] = c;
+        return;
+    }
+    const std::uint64_t eight = c * 0x0101010101010101u;
+    for (int i = 0; i < n - 8; i += 8) std::memcpy(p + i, &eight, 8);
+    std::memcpy(p + n - 8, &eight, 8);
+}
+
+// v rounded as toPixel does, when that lies in [0, limit): in float, which is
+// exact for values this small.
+bool wholeBelow(float v, int limit, int& out) {
+    if (!(v >= 0.0f && v < 4096.0f)) return false;
+    out = static_cast<int>((v + 0x1p23f) - 0x1p23f);
+    return out < limit;
 }
 
 }  // namespace
@@ -167,7 +217,7 @@ void drawBox(float x1, float y1, float x2, float y2, float c) {
     const double left = std::min(xa, xb), right = std::max(xa, xb), top = std::min(ya, yb), bottom = std::max(ya, yb);
     const double shownLeft = std::max(left, 0.0), shownRight = std::min(right, pageWidth - 1.0);
     const double shownTop = std::max(top, 0.0), shownBottom = std::min(bottom, pageHeight - 1.0);
-    if (shownLeft > shownRight || shownTop > shownBottom) return;
+    if (!(shownLeft <= shownRight && shownTop <= shownBottom)) return;  // also a NaN corner
     // Each edge that lies on the page, clipped to it.
     const int fromX = static_cast<int>(shownLeft), toX = static_cast<int>(shownRight);
     const int fromY = static_cast<int>(shownTop), toY = static_cast<int>(shownBottom);
@@ -201,22 +251,46 @@ bool radiusDrawable(float r) { return r >= 0 && toPixel(r) < 32768; }
 
 void drawCircle(float x, float y, float r, float c, std::optional<float> aspect) {
     int ci = colourIndex(c);
-    double radius = toPixel(r);
-    // A radius that cannot be drawn draws nothing rather than ending the
-    // program with the user's level unsaved.
-    if (ci < 0 || !radiusDrawable(r)) return;
-    double a = radius, b = radius;
-    if (aspect) {
-        double asp = *aspect;
-        if (asp <= 1) {
-            b = radius * std::abs(roundHalfEven(asp * 256)) / 256;
-        } else {
-            a = radius * std::abs(roundHalfEven(256 / asp)) / 256;
-        }
+    if (ci < 0) return;
+    if (const auto at = ellipseAt(x, y, r, aspect)) ellipse(at->cx, at->cy, at->a, at->b, ci);
+}
+
+void runBox(ShapeRun& run, float x1, float y1, float x2, float y2, std::uint8_t c) {
+    int xa, ya, xb, yb;
+    if (!wholeBelow(x1, pageWidth, xa) || !wholeBelow(x2, pageWidth, xb) || !wholeBelow(y1, pageHeight, ya) ||
+        !wholeBelow(y2, pageHeight, yb)) {
+        drawBox(x1, y1, x2, y2, c);
+        return;
     }
-    double cx = toPixel(x), cy = toPixel(y);
-    if (cx + a + 1 < 0 || cx - a - 1 >= pageWidth || cy + b + 1 < 0 || cy - b - 1 >= pageHeight) return;
-    ellipse(static_cast<int>(cx), static_cast<int>(cy), a, b, ci);
+    const int left = std::min(xa, xb), top = std::min(ya, yb), width = std::max(xa, xb) - left + 1;
+    const int bottom = std::max(ya, yb);
+    std::uint8_t* p = &page.pixels[static_cast<std::size_t>(top * pageWidth + left)];
+    fillShort(p, width, c);
+    fillShort(p + (bottom - top) * pageWidth, width, c);
+    for (int y = top; y <= bottom; ++y, p += pageWidth) p[0] = p[width - 1] = c;
+    addRows(run.rows, top, bottom);
+}
+
+void runPixel(ShapeRun& run, float x, float y, std::uint8_t c) {
+    int px, py;
+    if (!wholeBelow(x, pageWidth, px) || !wholeBelow(y, pageHeight, py)) {
+        setPixel(x, y, c);
+        return;
+    }
+    page.pixels[static_cast<std::size_t>(py * pageWidth + px)] = c;
+    addRows(run.rows, py, py);
+}
+
+void runCircle(ShapeRun& run, float x, float y, float r, std::uint8_t c, std::optional<float> aspect) {
+    if (const auto at = ellipseAt(x, y, r, aspect)) ellipse(at->cx, at->cy, at->a, at->b, c, &run.rows);
+}
+
+void endShapeRun(const ShapeRun& run) {
+    addRows(page.rowsWritten, run.rows);
+    for (int row = 0; row < cellRows; ++row) {
+        const int y = row * cellSize;  // a text row's pixel rows lie in one word
+        if ((run.rows[static_cast<std::size_t>(y / 64)] >> (y % 64)) & 0xFF) page.drawnOver[static_cast<std::size_t>(row)] = true;
+    }
 }
 
 void paintCell(std::size_t index, CellText text, const std::array<std::uint64_t, cellSize>& rows) {

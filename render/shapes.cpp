@@ -1,6 +1,7 @@
 #include "render/shapes.h"
 
 #include <array>
+#include <cstdint>
 
 #include "model/model.h"
 #include "platform/page.h"
@@ -29,17 +30,66 @@ constexpr std::array<KindLook, 4> pointLooks{{
     {4, Shape::flatEllipse, 0, 10},
 }};
 
+// Kinds are numbered from 1 in each table, so a kind is found by its number.
 template <std::size_t N>
-std::optional<KindLook> find(const std::array<KindLook, N>& looks, float kind) {
-    for (const KindLook& look : looks)
-        if (look.kind == kind) return look;
-    return std::nullopt;
+constexpr bool numberedFromOne(const std::array<KindLook, N>& looks) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (looks[i].kind != static_cast<float>(i + 1)) return false;
+    return true;
+}
+static_assert(numberedFromOne(boxLooks) && numberedFromOne(pointLooks));
+
+template <std::size_t N>
+const KindLook* find(const std::array<KindLook, N>& looks, float kind) {
+    if (!(kind >= 1 && kind <= static_cast<float>(N))) return nullptr;
+    const int k = static_cast<int>(kind);
+    return static_cast<float>(k) == kind ? &looks[static_cast<std::size_t>(k - 1)] : nullptr;
+}
+
+const KindLook* findLook(Table t, float kind) { return t == Table::boxes ? find(boxLooks, kind) : find(pointLooks, kind); }
+
+// In a run of shapes, in the kind's own colour.
+void runLook(platform::ShapeRun& run, const KindLook& look, const Placement& at) {
+    const auto c = static_cast<std::uint8_t>(look.colour);
+    switch (look.shape) {
+    case Shape::outline:
+        platform::runBox(run, at.x1, at.y1, at.x2, at.y2, c);
+        break;
+    case Shape::outlineAndAux:
+        platform::runBox(run, at.x1, at.y1, at.x2, at.y2, c);
+        platform::runPixel(run, at.auxX, at.auxY, c);
+        break;
+    case Shape::twoCircles:
+        platform::runCircle(run, at.x1, at.y1, look.radius, c);
+        platform::runCircle(run, at.x2, at.y2, look.radius, c);
+        break;
+    case Shape::circle:
+        platform::runCircle(run, at.x1, at.y1, look.radius, c);
+        break;
+    case Shape::flatEllipse:
+        platform::runCircle(run, at.x1, at.y1, at.radius, c, flatAspect);
+        break;
+    }
+}
+
+Placement placementOf(Table t, int number) {
+    using model::get;
+    const auto& b = model::level.boxes;
+    const auto& p = model::level.points;
+    return t == Table::boxes ? Placement{get(b.x1, number), get(b.y1, number), get(b.x2, number), get(b.y2, number),
+                                         get(b.auxX, number), get(b.auxY, number), 0}
+                             : Placement{get(p.x, number), get(p.y, number), 0, 0, 0, 0, get(p.radius, number)};
+}
+
+float kindOf(Table t, int number) {
+    return t == Table::boxes ? model::get(model::level.boxes.kind, number) : model::get(model::level.points.kind, number);
 }
 
 }  // namespace
 
 std::optional<KindLook> lookOf(Table t, float kind) {
-    return t == Table::boxes ? find(boxLooks, kind) : find(pointLooks, kind);
+    const KindLook* look = findLook(t, kind);
+    return look ? std::optional<KindLook>(*look) : std::nullopt;
 }
 
 void drawLook(const KindLook& look, const Placement& at, float c) {
@@ -65,17 +115,21 @@ void drawLook(const KindLook& look, const Placement& at, float c) {
 }
 
 void drawShape(Table t, int number, std::optional<float> colour) {
-    using model::get;
-    const auto& b = model::level.boxes;
-    const auto& p = model::level.points;
-    const float kind = t == Table::boxes ? get(b.kind, number) : get(p.kind, number);
-    const auto look = lookOf(t, kind);
-    if (!look) return;
-    const Placement at = t == Table::boxes
-                             ? Placement{get(b.x1, number), get(b.y1, number), get(b.x2, number), get(b.y2, number),
-                                         get(b.auxX, number), get(b.auxY, number), 0}
-                             : Placement{get(p.x, number), get(p.y, number), 0, 0, 0, 0, get(p.radius, number)};
-    drawLook(*look, at, colour.value_or(look->colour));
+    const KindLook* look = findLook(t, kindOf(t, number));
+    if (look) drawLook(*look, placementOf(t, number), colour.value_or(look->colour));
+}
+
+void drawLevel() {
+    platform::ShapeRun run;
+    const float boxes = model::level.boxCount;
+    for (int i = 1; i <= model::maxBoxes && static_cast<float>(i) <= boxes; ++i)
+        if (const KindLook* look = findLook(Table::boxes, kindOf(Table::boxes, i)))
+            runLook(run, *look, placementOf(Table::boxes, i));
+    const float points = model::level.pointCount;
+    for (int j = 1; j <= model::maxPoints && static_cast<float>(j) <= points; ++j)
+        if (const KindLook* look = findLook(Table::points, kindOf(Table::points, j)))
+            runLook(run, *look, placementOf(Table::points, j));
+    platform::endShapeRun(run);
 }
 
 }  // namespace render

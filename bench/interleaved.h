@@ -1,0 +1,31 @@
+#pragma once
+// A figure and its floor timed in turn in one process: on a loaded machine
+// the two then share whatever the others leave them, and the ratio of each
+// round is what counts. Times are the thread's CPU time.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Paired {
+    double oursNs, floorNs;          // medians of one call
+    double ratio, lowRatio, highRatio;  // median of the rounds' ratios, and their quartiles
+};
+
+// `rounds` rounds; each times a batch of calls of ours and of floor (which
+// goes first alternates), batches sized to take about `batchNs`.
+Paired timePaired(const std::function<void()>& ours, const std::function<void()>& floor, int rounds = 41,
+                  double batchNs = 2e5);
+
+// A row of the table measured so.
+struct PairedRow {
+    std::string figure, floorName;
+    double goal;  // largest ratio that meets it
+    Paired paired;
+};
+
+// The renderer's rows and the property editor's: see render_bench.cpp and editor_keys_bench.cpp.
+std::vector<PairedRow> renderRows();
+
+}  // namespace bench
