@@ -141,7 +141,8 @@ std::optional<EllipseAt> ellipseAt(float x, float y, float r, std::optional<floa
         }
     }
     double cx = toPixel(x), cy = toPixel(y);
-    if (cx + a + 1 < 0 || cx - a - 1 >= pageWidth || cy + b + 1 < 0 || cy - b - 1 >= pageHeight) return std::nullopt;
+    // Negated so that a NaN centre draws nothing too.
+    if (!(cx + a + 1 >= 0 && cx - a - 1 < pageWidth && cy + b + 1 >= 0 && cy - b - 1 < pageHeight)) return std::nullopt;
     return EllipseAt{static_cast<int>(cx), static_cast<int>(cy), a, b};
 }
 
