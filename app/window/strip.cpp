@@ -8,6 +8,7 @@
 #include "app/window/guide_texts.h"
 #include "core/activity.h"
 #include "core/box_tools.h"
+#include "core/config.h"
 #include "core/modified.h"
 #include "core/recovery.h"
 #include "model/model.h"
@@ -67,7 +68,7 @@ bool onPage() {
 }
 
 std::string fileOf(const core::FileOutcome& o) {
-    return o.task == core::FileTask::readConfig ? "config.dat" : "level" + o.levelNum + ".dat";
+    return o.task == core::FileTask::readConfig ? core::configFile : "level" + o.levelNum + ".dat";
 }
 
 std::string failure(int number) {
@@ -108,6 +109,15 @@ std::string nextPress() {
 // Before editing first starts (cursorStep is set then) the editor's state says nothing yet.
 bool editingStarted() { return model::cursorStep != 0; }
 
+}  // namespace
+
+bool noConfigFound() {
+    return core::configSource == core::ConfigSource::none && core::lastFile.task == core::FileTask::readConfig &&
+           core::lastFile.error == platform::err::fileNotFound;
+}
+
+namespace {
+
 Strip composeStrip() {
     using namespace model;
     Strip s = blankStrip();
@@ -126,7 +136,9 @@ Strip composeStrip() {
     }
     if (!view.ended) put(s, 0, keysColumn, "F1 keys");
     put(s, 1, taskColumn, nextPress(), view.ended ? alert : ink);
-    if (view.ended && core::lastFile.error != core::endingError)
+    if (noConfigFound())
+        put(s, 2, outcomeColumn, std::string("no config.dat: ") + configHint, alert);
+    else if (view.ended && core::lastFile.error != core::endingError)
         put(s, 2, outcomeColumn, failure(core::endingError), alert);
     else if (const auto notice = view.ended ? std::nullopt : stripNotice())
         put(s, 2, outcomeColumn, notice->text, notice->alert ? alert : ink);
