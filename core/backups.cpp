@@ -69,7 +69,7 @@ std::string baseName(const std::string& path) {
 }
 
 // backups/<install directory>/ in the state directory.
-std::string backupDirectory() { return platform::stateDirectory("backups/" + folderOf(model::installPath)); }
+std::string backupDirectory() { return platform::stateDirectory("backups/" + folderOf(model::editor.installPath)); }
 
 }  // namespace
 
