@@ -1,9 +1,12 @@
 // vexoedit: the editor in a window.
+#include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
 
 #include "app/shared/key_help.h"
+#include "app/shared/key_log.h"
 #include "app/shared/shown_token.h"
 #include "app/window/display.h"
 #include "app/window/frame.h"
@@ -19,8 +22,14 @@
 
 namespace {
 
+std::string mouseLines() {
+    std::string lines;
+    for (std::string_view line : shared::mouseHelp) lines += "  " + std::string(line) + "\n";
+    return lines;
+}
+
 void printUsage() {
-    std::cout << "usage: vexoedit [--config FILE] [--plain] [--recover[=ID]] [--help | --version]\n"
+    std::cout << "usage: vexoedit [--config FILE] [--plain] [--recover[=ID]] [--keylog FILE] [--help | --version]\n"
                  "       vexoedit --recover=list\n"
                  "\n"
                  "Edits the levels of the game Vexo. config.dat in the current directory\n"
@@ -44,6 +53,10 @@ void printUsage() {
                  "               the list of them shown when there are several\n"
                  "  --recover=ID          start with the recovery copy ID\n"
                  "  --recover=list        list the recovery copies and end\n"
+                 "  --keylog FILE  write every key the editor takes (typed or from the\n"
+                 "               mouse) to FILE as a key script, as it goes: in a copy of\n"
+                 "               the directory as it was, vexoedit-headless FILE replays\n"
+                 "               the session\n"
                  "  --help       this text\n"
                  "  --version    the version\n"
                  "\n"
@@ -53,14 +66,36 @@ void printUsage() {
               << shared::helpTable(shared::propertyKeys)
               << "\nWindow:\n"
               << shared::helpTable(shared::windowKeys)
+              << "\nThe mouse (not with --plain, where a click only moves the cursor):\n"
+              << mouseLines()
               << "\nAfter an error message the window stays until a key is pressed; the exit\n"
                  "status is then 1.\n";
+}
+
+std::string startTime() {
+    std::time_t now = std::time(nullptr);
+    char when[32];
+    std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
+    return when;
+}
+
+std::string currentDirectory() {
+    std::error_code ec;
+    return std::filesystem::current_path(ec).string();
+}
+
+std::string logHeader(const core::Start& start) {
+    const bool configHere = core::configSource == core::ConfigSource::currentDirectory;
+    return "replay: vexoedit-headless " + (configHere ? "" : "--config " + core::configFile + " ") +
+           (start.recover ? "--recover" + (start.recoverId.empty() ? "" : "=" + start.recoverId) + " " : "") +
+           "THIS-FILE, in a copy of that directory (and of the install directory) as it was then";
 }
 
 int run(int argc, char** argv) {
     core::Start start{false, "", "vexoedit", "vexoedit --recover"};
     std::string config;
     bool list = false;
+    std::string keyLog;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         if (a == "--help") {
@@ -83,6 +118,14 @@ int run(int argc, char** argv) {
             list = true;
             continue;
         }
+        if (a == "--keylog") {
+            if (i + 1 == argc) {
+                std::cerr << "vexoedit: --keylog needs a file name; see vexoedit --help\n";
+                return 2;
+            }
+            keyLog = argv[++i];
+            continue;
+        }
         if (a == "--plain") {
             window::view.plain = true;
             continue;
@@ -97,6 +140,13 @@ int run(int argc, char** argv) {
     }
     core::chooseConfigFile(config, true);
     if (list) return core::listLeftWork(std::cout);
+    if (!keyLog.empty()) {
+        std::string why = shared::openKeyLog(keyLog, "vexoedit key log, started " + startTime() + " in " + currentDirectory());
+        if (!why.empty()) {
+            std::cerr << "vexoedit: cannot write the key log " << keyLog << ": " << why << '\n';
+            return 2;
+        }
+    }
     // Before the display, so that its library leaves these signals to us.
     platform::catchStopSignals(window::wakeForStop);
     std::string why = window::openDisplay();
@@ -111,6 +161,9 @@ int run(int argc, char** argv) {
     } catch (const platform::InputEnded&) {
         return 0;  // closed before editing started
     }
+    // The keys of the list of recovery copies are not the editor's: only the
+    // copy it chose is named, for the replay.
+    if (!keyLog.empty()) shared::logNote(logHeader(start));
     int status = core::runEditor(start);
     if (window::noConfigFound()) std::cerr << "vexoedit: no config.dat here and none remembered; " << window::configHint << '\n';
     if (status == 1 && !platform::stopSignal()) window::showUntilKeyOrClose();
