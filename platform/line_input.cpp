@@ -45,12 +45,17 @@ std::optional<std::string> answerOf(const std::string& line) {
     return t;
 }
 
+std::string typedLine;  // of the question being asked
+
 }  // namespace
+
+std::optional<std::string> answerSoFar() { return answerOf(typedLine); }
 
 std::optional<std::string> inputText(const std::string& prompt) {
     for (;;) {
         printText(prompt + "? ", false);
-        std::string line;
+        std::string& line = typedLine;
+        line.clear();
         for (;;) {
             std::string k = readKey();
             if (k == key::enter) break;
@@ -66,7 +71,9 @@ std::optional<std::string> inputText(const std::string& prompt) {
             }
         }
         printText("", true);
-        if (auto answer = answerOf(line)) return *answer;
+        const std::optional<std::string> answer = answerOf(line);
+        line.clear();
+        if (answer) return *answer;
         printText("Korrigieren Sie die Eingabe", true);
     }
 }
