@@ -53,7 +53,7 @@ int dat(const Args& args) {
         say(in + ": " + (e.path.empty() ? "" : e.path + ": ") + e.what());
         return status::problem;
     }
-    const std::string bytes = levelfile::orderedLevelText();
+    const std::string bytes = levelfile::levelText(model::level);
     const std::string backupTrouble = out == standardStream ? "" : keepBackup(out, bytes);
     if (!writeOutput(out, bytes)) return status::problem;
     if (!backupTrouble.empty()) say(backupTrouble);
