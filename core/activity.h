@@ -21,6 +21,8 @@ struct FileOutcome {
 enum class KeyTaker { mainLoop, question, propertyEditor };
 
 extern FileOutcome lastFile;
+// While the level number is asked: for which task.
+extern FileTask asking;
 extern KeyTaker keyTaker;
 extern int endingError;  // the error number that ended the program; 0 until then
 // The key of the box tool that placed the first corner of the box being placed.
@@ -41,6 +43,15 @@ extern std::string keptContentOf;
 // unless the failure is not worth a word.
 extern void (*sayFileFailure)(const FileOutcome& failed);
 void fileFailureSaid(bool aloud = true);
+
+// Who takes the keys while it lives; the main loop again once it ends,
+// however that is.
+struct TakingKeys {
+    explicit TakingKeys(KeyTaker taker) { keyTaker = taker; }
+    ~TakingKeys() { keyTaker = KeyTaker::mainLoop; }
+    TakingKeys(const TakingKeys&) = delete;
+    TakingKeys& operator=(const TakingKeys&) = delete;
+};
 
 // Runs a file task and notes how it ended; a failure passes on unchanged.
 void noteFileTask(FileTask task, const std::function<void()>& run);

@@ -11,6 +11,7 @@
 #include "levelfile/level_file.h"
 #include "model/model.h"
 #include "platform/failure.h"
+#include "platform/line_input.h"
 #include "platform/page.h"
 #include "platform/text_grid.h"
 
@@ -22,10 +23,14 @@ namespace {
 
 // The level number asked for "o" and "s"; nothing when the question was
 // cancelled, and then the page is back as it was before the key.
-std::optional<std::string> askLevelNumber(const platform::Page& before) {
-    keyTaker = KeyTaker::question;
-    std::optional<std::string> answer = platform::inputText("Levelnum:");
-    keyTaker = KeyTaker::mainLoop;
+std::optional<std::string> askLevelNumber(const platform::Page& before, FileTask task) {
+    std::optional<std::string> answer;
+    {
+        const TakingKeys taking(KeyTaker::question);
+        asking = task;
+        answer = platform::inputText("Levelnum:");
+        asking = FileTask::none;
+    }
     if (!answer) platform::restorePage(before);
     return answer;
 }
@@ -46,7 +51,7 @@ PassEnd newLevel(const std::string&) {
 
 PassEnd openLevelKey(const std::string&) {
     const platform::Page before = platform::page;
-    const std::optional<std::string> answer = askLevelNumber(before);
+    const std::optional<std::string> answer = askLevelNumber(before, FileTask::open);
     if (!answer) return PassEnd::endOfPass;
     // The copy keeps the level under the number it had.
     keepRecoveryCurrent();
@@ -72,7 +77,7 @@ PassEnd openLevelKey(const std::string&) {
 PassEnd saveLevel(const std::string&) {
     const platform::Page before = platform::page;
     platform::locate(1, 1);
-    const std::optional<std::string> answer = askLevelNumber(before);
+    const std::optional<std::string> answer = askLevelNumber(before, FileTask::save);
     if (!answer) return PassEnd::endOfPass;
     editor.levelNum = *answer;
     platform::locate(1, 1);

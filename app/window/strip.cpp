@@ -6,12 +6,15 @@
 
 #include "app/shared/failure_words.h"
 #include "app/window/file_view.h"
+#include "app/window/frame_marks.h"
+#include "app/window/level_question.h"
 #include "app/window/guide_texts.h"
 #include "app/window/held_keys.h"
 #include "app/window/recovery_list.h"
 #include "app/window/mouse_keys.h"
 #include "core/activity.h"
 #include "core/box_tools.h"
+#include "core/config.h"
 #include "core/modified.h"
 #include "core/recovery.h"
 #include "core/startup.h"
@@ -83,7 +86,7 @@ bool onPage() {
 }
 
 std::string fileOf(const core::FileOutcome& o) {
-    if (o.task == core::FileTask::readConfig) return "config.dat";
+    if (o.task == core::FileTask::readConfig) return core::configFile;
     // A path without its separator names a file beside the install directory: said whole.
     if (!model::editor.installPath.empty() && model::editor.installPath.back() != '/' && !o.path.empty()) return o.path;
     return "level" + o.levelNum + ".dat";
@@ -140,6 +143,15 @@ std::optional<Notice> thirdRowLine() {
     return notice;
 }
 
+}  // namespace
+
+bool noConfigFound() {
+    return core::configSource == core::ConfigSource::none && core::lastFile.task == core::FileTask::readConfig &&
+           core::lastFile.error == platform::err::fileNotFound;
+}
+
+namespace {
+
 Strip composeStrip() {
     using namespace model;
     Strip s = blankStrip();
@@ -161,9 +173,17 @@ Strip composeStrip() {
         putWrapped(s, question, alert);
         return s;
     }
+    if (core::keyTaker == core::KeyTaker::question && !view.ended && !view.cardUp && !view.fileView) {
+        if (const std::string answer = levelQuestionText(); !answer.empty()) {
+            putWrapped(s, answer, ink);
+            return s;
+        }
+    }
     put(s, 1, taskColumn, nextPress(), view.ended ? alert : ink);
     const auto leftWork = core::leftWorkNotice();
-    if (view.ended && core::lastFile.error != core::endingError)
+    if (noConfigFound())
+        put(s, 2, outcomeColumn, std::string("no config.dat: ") + configHint, alert);
+    else if (view.ended && core::lastFile.error != core::endingError)
         put(s, 2, outcomeColumn, failure(core::endingError), alert);
     else if (leftWork && keysPassed() == 0)
         put(s, 2, outcomeColumn, *leftWork, alert);
@@ -180,11 +200,7 @@ void fillRect(Frame& f, int x0, int y0, int w, int h, std::uint8_t c) {
 }
 
 void drawCell(Frame& f, int x0, int y0, unsigned char code, std::uint8_t colour) {
-    const platform::Glyph& g = platform::font()[code];
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            f[static_cast<std::size_t>((y0 + y) * frameWidth + x0 + x)] =
-                (g[static_cast<std::size_t>(y)] & (0x80 >> x)) ? colour : background;
+    drawTextCell(f, x0, y0, code, colour, background);
 }
 
 }  // namespace
