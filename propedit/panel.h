@@ -12,6 +12,10 @@ enum class Pass { goOn, endEditor };
 // when the current table is empty.
 Pass refreshEditor(const std::string& key);
 
+// What the panel shows is no longer known: the next pass draws the marking
+// and writes the panel whole, as a first pass does.
+void forgetPanel();
+
 // Gives both selected objects their normal drawing back and blanks the panel.
 void closeEditor();
 
