@@ -11,6 +11,7 @@
 #include <ctime>
 #include <vector>
 
+#include "core/state_trust.h"
 #include "model/model.h"
 #include "platform/failure.h"
 #include "platform/name_hash.h"
@@ -68,20 +69,24 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// backups/<install directory>/ in the state directory.
-std::string backupDirectory() { return platform::stateDirectory("backups/" + folderOf(model::installPath)); }
+// backups/<install directory>/<level file>/ in the state directory: a save
+// looks only at the backups of its own level.
+std::string backupDirectory(const std::string& levelBase) {
+    return platform::stateDirectory("backups/" + folderOf(model::installPath) + "/" + levelBase);
+}
 
 }  // namespace
 
 std::string keepBackupOf(const std::string& levelPath, const std::string& newBytes) {
     const std::string prefix = baseName(levelPath) + ".";
     try {
-        const std::string dir = backupDirectory();
+        if (!stateDirectoryUsable()) return "";
+        const std::string dir = backupDirectory(baseName(levelPath));
         const std::string stamp = stampNow();
         std::string name = dir + prefix + stamp;
         // Saves within one millisecond.
         for (int n = 1; exists(name); ++n) name = dir + prefix + stamp + "-" + std::to_string(n);
-        if (platform::copyFileAtomically(levelPath, name, newBytes)) removeOldest(dir, prefix);
+        if (platform::copyToPrivateFile(levelPath, name, newBytes)) removeOldest(dir, prefix);
     } catch (const platform::Failure& f) {
         return "vexoedit: " + baseName(levelPath) + " is saved without a backup of the version it replaces (error " +
                std::to_string(f.number) + ")\n";

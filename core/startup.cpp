@@ -10,6 +10,7 @@
 #include "core/modified.h"
 #include "core/recovery.h"
 #include "core/recovery_store.h"
+#include "core/state_trust.h"
 #include "levelfile/level_file.h"
 #include "model/level_copy.h"
 #include "model/model.h"
@@ -90,11 +91,18 @@ int runEditor(const Start& start) {
             loadingConfig = 1;
             noteFileTask(FileTask::readConfig, [] { installPath = readInstallPath(); });
             loadingConfig = 0;
-            removeOldCopies();
-            startKeepingRecovery(start.program);
+            const std::optional<std::string> stateTrouble = checkStateDirectory();
+            if (!stateTrouble) {
+                removeOldCopies();
+                startKeepingRecovery(start.program);
+            }
             if (!start.recover) {
                 notice = noticeOfLeftWork(start.recoverCommand);
                 if (notice) std::cerr << *notice << '\n';
+            }
+            if (stateTrouble) {
+                std::cerr << *stateTrouble << '\n';
+                notice = stateTrouble->substr(stateTrouble->find(' ') + 1);
             }
             levelNum = "999";
             if (!start.recover || !openRecoveredLevel(start.recoverId)) openLevel();

@@ -1,26 +1,57 @@
 #include "platform/state_dir.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
-#include "platform/failure.h"
 #include "platform/text_file.h"
 
 namespace platform {
 
 namespace {
 
-void makeDirectory(const std::string& dir) {
-    if (::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) return;
-    throw Failure(errorNumberOf(errno, dir));
+// Every missing directory of the base from the top down; these are the
+// user's choice and taken as they are.
+void makeDirectories(const std::string& dir) {
+    for (std::size_t slash = dir.find('/', 1); slash != std::string::npos; slash = dir.find('/', slash + 1)) {
+        if (::mkdir(dir.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST)
+            throw Failure(errorNumberOf(errno, dir.substr(0, slash)));
+    }
 }
 
-// Every missing directory from the top down.
-void makeDirectories(const std::string& dir) {
-    for (std::size_t slash = dir.find('/', 1); slash != std::string::npos; slash = dir.find('/', slash + 1))
-        makeDirectory(dir.substr(0, slash));
+std::string modeText(mode_t mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+    return text;
+}
+
+// The folder `name` in the open folder parent (made 0700 when missing), as
+// an open descriptor, once it has shown itself to be the user's own.
+int openOwnFolder(int parent, const std::string& name, const std::string& path) {
+    if (::mkdirat(parent, name.c_str(), 0700) != 0 && errno != EEXIST) throw Failure(errorNumberOf(errno, path));
+    const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP || errno == ENOTDIR) throw StateDirectoryDistrusted(path + " is a symbolic link or no directory");
+        throw Failure(errorNumberOf(errno, path));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        throw Failure(errorNumberOf(errno, path));
+    }
+    if (st.st_uid != ::geteuid()) {
+        ::close(fd);
+        throw StateDirectoryDistrusted(path + " belongs to user " + std::to_string(st.st_uid));
+    }
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        ::close(fd);
+        throw StateDirectoryDistrusted(path + " may be written by others (mode " + modeText(st.st_mode) + ")");
+    }
+    return fd;
 }
 
 }  // namespace
@@ -35,9 +66,20 @@ std::string stateDirectory(const std::string& sub) {
     } else {
         throw Failure(err::pathNotFound);
     }
-    std::string dir = base + "/vexoedit/" + (sub.empty() ? "" : sub + "/");
-    makeDirectories(dir);
-    return dir;
+    base += '/';
+    makeDirectories(base);
+    OwnedDescriptor folder(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.fd < 0) throw Failure(errorNumberOf(errno, base));
+    std::string path = base;
+    const std::string inside = "vexoedit/" + sub + (sub.empty() ? "" : "/");
+    for (std::size_t from = 0, slash; (slash = inside.find('/', from)) != std::string::npos; from = slash + 1) {
+        const std::string name = inside.substr(from, slash - from);
+        if (name.empty()) continue;
+        path += name + "/";
+        OwnedDescriptor next(openOwnFolder(folder.fd, name, path));
+        std::swap(folder.fd, next.fd);
+    }
+    return path;
 }
 
 }  // namespace platform

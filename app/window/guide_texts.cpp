@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/activity.h"
+#include "core/startup.h"
 #include "levelfile/level_records.h"
 #include "model/model.h"
 #include "propedit/editor_state.h"
@@ -28,7 +29,7 @@ std::string fieldName(const char* label) {
 
 bool boxTable() { return propedit::editTable == render::Table::boxes; }
 
-// How many items the object's record has in a level file, by its kind now.
+// How many items the object's record has in a level file, by its kind as a save writes it.
 int savedItems(int slot) {
     int items = 0;
     auto count = [&](const levelfile::Item&, float v) {
@@ -36,9 +37,9 @@ int savedItems(int slot) {
         return v;  // stored back unchanged
     };
     if (boxTable())
-        levelfile::visitBoxRecord(slot, count);
+        levelfile::visitBoxRecord(slot, count, levelfile::KindRule::printed);
     else
-        levelfile::visitPointRecord(slot, count);
+        levelfile::visitPointRecord(slot, count, levelfile::KindRule::printed);
     return items;
 }
 
@@ -64,6 +65,9 @@ std::optional<Notice> stripNotice() {
                       true};
     }
     if (!core::historyNotice.empty()) return Notice{core::historyNotice, false};
+    // What start-up said (left work, or recovery copies and backups off), until the first key.
+    if (core::passKey.empty())
+        if (const auto notice = core::leftWorkNotice()) return Notice{*notice, true};
     return std::nullopt;
 }
 
