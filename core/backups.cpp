@@ -72,7 +72,7 @@ std::string baseName(const std::string& path) {
 // backups/<install directory>/<level file>/ in the state directory: a save
 // looks only at the backups of its own level.
 std::string backupDirectory(const std::string& levelBase) {
-    return platform::stateDirectory("backups/" + folderOf(model::installPath) + "/" + levelBase);
+    return platform::stateDirectory("backups/" + folderOf(model::editor.installPath) + "/" + levelBase);
 }
 
 }  // namespace
