@@ -37,9 +37,9 @@ int savedItems(int slot) {
         return v;  // stored back unchanged
     };
     if (boxTable())
-        levelfile::visitBoxRecord(slot, count, levelfile::KindRule::printed);
+        levelfile::visitBoxRecord(model::level, slot, count, levelfile::KindRule::printed);
     else
-        levelfile::visitPointRecord(slot, count, levelfile::KindRule::printed);
+        levelfile::visitPointRecord(model::level, slot, count, levelfile::KindRule::printed);
     return items;
 }
 
