@@ -52,7 +52,7 @@ void saveWithBackup(benchmark::State& state, bool crowded) {
         // Other bytes each time, so each save keeps a backup.
         model::level.boxes.x1[1] = ++x;
         const std::string path = levelfile::levelFileName();
-        benchmark::DoNotOptimize(core::keepBackupOf(path, levelfile::orderedLevelText()));
+        benchmark::DoNotOptimize(core::keepBackupOf(path, levelfile::levelText(model::level)));
         levelfile::writeLevelFile();
     }
 }
@@ -60,7 +60,7 @@ void saveWithBackup(benchmark::State& state, bool crowded) {
 // Write, sync and rename of the same bytes: what any durable save costs.
 void plainDurableWrite(benchmark::State& state) {
     fullLevel();
-    const std::string text = levelfile::orderedLevelText();
+    const std::string text = levelfile::levelText(model::level);
     const std::string path = installDirectory(false) + "plain.dat", tmp = path + ".tmp";
     for (auto _ : state) {
         const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
