@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/shared/file_failure_line.h"
 #include "app/shared/key_help.h"
 #include "app/shared/key_log.h"
 #include "app/shared/shown_token.h"
@@ -134,6 +135,7 @@ int run(int argc, char** argv) {
     }
     window::WindowKeyboard keyboard;
     platform::useKeyboard(keyboard);
+    shared::sayFileFailuresAs("vexoedit");
     try {
         start = window::chooseLeftWork(start);
     } catch (const platform::InputEnded&) {
