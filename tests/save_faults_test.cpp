@@ -209,7 +209,8 @@ TEST(SaveFaults, RemovedInstallDirectoryIsTheWrongInstallPath) {
         while (!box.exists("started.txt")) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         fs::remove_all(box.levels);
     });
-    const vt::ChildRun run = vt::runChild(box, "@text started.txt \"#\" Up*1000000 \"s5\" Enter", 60);
+    // The checking build takes most of a minute for these keys on a busy machine.
+    const vt::ChildRun run = vt::runChild(box, "@text started.txt \"#\" Up*1000000 \"s5\" Enter", 240);
     remover.join();
     EXPECT_EQ(run.err, "Error #:  76 \nWrong install Path\nStart Vexo.exe first and configure your install Path!!\n" +
                            vt::fileLine("could not save", box.levels + "level5.dat", "error 76, path not found"));
