@@ -87,7 +87,7 @@ TEST(Backups, ABackupIsNamedAndDatedByWhenItsVersionWasSaved) {
     EXPECT_EQ(backups[0].first, "level8.dat.2026-01-02_03-04-05.678");
     struct stat st {};
     const std::string folder = fs::directory_iterator(box.state + "/vexoedit/backups")->path().string();
-    ASSERT_EQ(stat((folder + "/" + backups[0].first).c_str(), &st), 0);
+    ASSERT_EQ(stat((folder + "/level8.dat/" + backups[0].first).c_str(), &st), 0);
     EXPECT_EQ(st.st_mtim.tv_sec, when.tv_sec);
     EXPECT_EQ(st.st_mtim.tv_nsec, when.tv_nsec);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
