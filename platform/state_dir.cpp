@@ -14,8 +14,8 @@ namespace platform {
 
 namespace {
 
-// Every missing directory of the base from the top down; these are the
-// user's choice and taken as they are.
+// Every missing directory from the top down, made private to the user; the
+// ones already there are the user's choice and taken as they are.
 void makeDirectories(const std::string& dir) {
     for (std::size_t slash = dir.find('/', 1); slash != std::string::npos; slash = dir.find('/', slash + 1)) {
         if (::mkdir(dir.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST)
@@ -54,19 +54,19 @@ int openOwnFolder(int parent, const std::string& name, const std::string& path) 
     return fd;
 }
 
+// $variable, or $HOME/underHome, ending in '/'; empty when neither is set.
+std::string baseDirectory(const char* variable, const char* underHome) {
+    // Only an absolute path counts, as the base directory rules say.
+    if (const char* xdg = std::getenv(variable); xdg && xdg[0] == '/') return std::string(xdg) + "/";
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return std::string(home) + "/" + underHome + "/";
+    return "";
+}
+
 }  // namespace
 
 std::string stateDirectory(const std::string& sub) {
-    std::string base;
-    // Only an absolute path counts, as the base directory rules say.
-    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/') {
-        base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
-        base = std::string(home) + "/.local/state";
-    } else {
-        throw Failure(err::pathNotFound);
-    }
-    base += '/';
+    const std::string base = baseDirectory("XDG_STATE_HOME", ".local/state");
+    if (base.empty()) throw Failure(err::pathNotFound);
     makeDirectories(base);
     OwnedDescriptor folder(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.fd < 0) throw Failure(errorNumberOf(errno, base));
@@ -80,6 +80,18 @@ std::string stateDirectory(const std::string& sub) {
         std::swap(folder.fd, next.fd);
     }
     return path;
+}
+
+std::string configDirectoryName() {
+    const std::string base = baseDirectory("XDG_CONFIG_HOME", ".config");
+    return base.empty() ? base : base + "vexoedit/";
+}
+
+std::string configDirectory() {
+    const std::string dir = configDirectoryName();
+    if (dir.empty()) throw Failure(err::pathNotFound);
+    makeDirectories(dir);
+    return dir;
 }
 
 }  // namespace platform

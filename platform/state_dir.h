@@ -1,9 +1,10 @@
 #pragma once
-// The user's state directory for vexoedit: $XDG_STATE_HOME/vexoedit/, or
-// ~/.local/state/vexoedit/ when that is not set. It and every folder in it are
-// made with mode 0700, and each is used only while it is a directory (no
-// symbolic link) of the user's own that nobody else may write to; the files
-// in it are written with writePrivateFile.
+// The user's directories for vexoedit: state in $XDG_STATE_HOME/vexoedit/
+// (or ~/.local/state/vexoedit/), settings in $XDG_CONFIG_HOME/vexoedit/ (or
+// ~/.config/vexoedit/). The state directory and every folder in it are made
+// with mode 0700, and each is used only while it is a directory (no symbolic
+// link) of the user's own that nobody else may write to; the files in it are
+// written with writePrivateFile.
 #include <string>
 
 #include "platform/failure.h"
@@ -16,9 +17,16 @@ struct StateDirectoryDistrusted : Failure {
     explicit StateDirectoryDistrusted(std::string w) : Failure(err::permissionDenied), why(std::move(w)) {}
 };
 
-// The directory, ending in '/'; `sub` names a folder inside it ("backups/x"),
-// made when missing. Raises Failure when it cannot be had, and
+// The state directory, ending in '/'; `sub` names a folder inside it
+// ("backups/x"), made when missing. Raises Failure when it cannot be had, and
 // StateDirectoryDistrusted when it is not the user's own.
 std::string stateDirectory(const std::string& sub = "");
+
+// The settings directory, ending in '/', as it is named: empty when neither
+// variable names a place. Nothing is made.
+std::string configDirectoryName();
+// The same, made (private to the user) when missing; raises Failure when it
+// cannot be had.
+std::string configDirectory();
 
 }  // namespace platform
