@@ -1,7 +1,10 @@
 #include "propedit/panel.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -63,35 +66,65 @@ struct PanelCells {
 PanelCells shown;
 bool shownKnown = false;
 
-void place(PanelCells& p, const Field& f, std::string_view t, int colour) {
-    platform::CellText* cell = &p.cells[static_cast<std::size_t>((f.row - panelRows[0]) * platform::textColumns + f.column - 1)];
+// Puts text t at (row, col) on, in colour; gives the column after it.
+int place(PanelCells& p, int row, int col, std::string_view t, int colour) {
+    platform::CellText* cell = &p.cells[static_cast<std::size_t>((row - panelRows[0]) * platform::textColumns + col - 1)];
+    const auto coloured = static_cast<platform::CellText>(colour << 8);
     for (char code : t) {
         const auto c = static_cast<platform::CellText>(static_cast<unsigned char>(code));
-        *cell++ = static_cast<platform::CellText>(code == ' ' ? c : c | colour << 8);  // a blank has no colour
+        *cell++ = code == ' ' ? c : static_cast<platform::CellText>(c | coloured);  // a blank has no colour
     }
-    p.endRow = f.row + 1;
+    return col + static_cast<int>(t.size());
+}
+
+// The print form of a field's value, formatted again only when the value
+// changes: a key changes one value at most.
+struct KeptText {
+    const Field* field = nullptr;
+    std::uint32_t bits = 0;
+    platform::PrintBuffer buf;
+    std::size_t size = 0;
+};
+std::array<KeptText, 16> keptTexts;
+
+std::string_view valueText(const Field& f, std::size_t at, int number) {
+    const float v = f.value.read(number);
+    const auto bits = std::bit_cast<std::uint32_t>(v);
+    KeptText& k = keptTexts[at];
+    if (k.field != &f || k.bits != bits) {
+        k.field = &f;
+        k.bits = bits;
+        k.size = platform::printFormIn(k.buf, v).size();
+    }
+    return {k.buf.data(), k.size};
 }
 
 // None when an entry would reach past the row's end, where writes wrap.
 std::optional<PanelCells> panelCells(int number) {
+    static const std::string blanks(platform::textColumns, ' ');
     PanelCells p;
     p.cells.fill(platform::unknownCell);
     const float kind = kindOf(model::editor.editTable, number);
     const Field* marked = fieldAt(model::editor.editTable, number, model::editor.fieldIndex);
     std::string_view markedText;
-    platform::PrintBuffer markedBuf;
-    for (const Field& f : fieldsOf(model::editor.editTable)) {
+    const std::span<const Field> fields = fieldsOf(model::editor.editTable);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const Field& f = fields[i];
         if (!hasField(f, kind)) continue;
-        platform::PrintBuffer buf;
-        const std::string_view label = f.label, value = platform::printFormIn(buf, f.value.read(number));
+        const std::string_view label = f.label, value = valueText(f, i, number);
         if (f.column - 1 + label.size() + value.size() + static_cast<std::size_t>(f.blankRun) > platform::textColumns)
             return std::nullopt;
-        std::string text(label);
-        text.append(value).append(static_cast<std::size_t>(f.blankRun), ' ');
-        place(p, f, text, static_cast<int>(textColour));
-        if (&f == marked) markedText = platform::printFormIn(markedBuf, f.value.read(number));
+        const int colour = static_cast<int>(textColour);
+        place(p, f.row, place(p, f.row, place(p, f.row, f.column, label, colour), value, colour),
+              std::string_view(blanks).substr(0, static_cast<std::size_t>(f.blankRun)), colour);
+        p.endRow = f.row + 1;
+        if (&f == marked) markedText = value;
     }
-    if (marked) place(p, *marked, std::string(marked->label).append(markedText), static_cast<int>(fieldMarkColour));
+    if (marked) {
+        const int colour = static_cast<int>(fieldMarkColour);
+        place(p, marked->row, place(p, marked->row, marked->column, marked->label, colour), markedText, colour);
+        p.endRow = marked->row + 1;
+    }
     return p;
 }
 
@@ -99,24 +132,27 @@ std::optional<PanelCells> panelCells(int number) {
 // colour at a time.
 void writeChanges(const PanelCells& now) {
     for (std::size_t row = 0; row < 2; ++row) {
+        const platform::CellText* cells = &now.cells[row * platform::textColumns];
+        const platform::CellText* was = &shown.cells[row * platform::textColumns];
+        auto differs = [&](std::size_t col) { return cells[col] != platform::unknownCell && cells[col] != was[col]; };
         for (std::size_t col = 0; col < platform::textColumns;) {
-            const std::size_t at = row * platform::textColumns + col;
-            if (now.cells[at] == platform::unknownCell || now.cells[at] == shown.cells[at]) {
+            if (!differs(col)) {
                 ++col;
                 continue;
             }
-            const int colour = now.cells[at] >> 8;
-            std::string run;
-            for (; col < platform::textColumns; ++col) {
-                const platform::CellText c = now.cells[row * platform::textColumns + col];
-                if (c == platform::unknownCell || c == shown.cells[row * platform::textColumns + col] ||
-                    ((c >> 8) != colour && (c >> 8) != 0))
-                    break;
-                run += static_cast<char>(c & 0xFF);
+            const std::size_t from = col;
+            int colour = 0;  // blanks go with any
+            std::array<char, platform::textColumns> run;
+            std::size_t size = 0;
+            for (; col < platform::textColumns && differs(col); ++col) {
+                const int c = cells[col] >> 8;
+                if (c != 0 && colour != 0 && c != colour) break;
+                if (c != 0) colour = c;
+                run[size++] = static_cast<char>(cells[col] & 0xFF);
             }
-            platform::locate(panelRows[row], static_cast<int>(at % platform::textColumns) + 1);
+            platform::locate(panelRows[row], static_cast<int>(from) + 1);
             platform::setTextColor(static_cast<float>(colour));
-            platform::printText(run, false);
+            platform::printText(std::string_view(run.data(), size), false);
         }
     }
 }
