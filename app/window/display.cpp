@@ -15,6 +15,7 @@
 
 #include "app/window/frame.h"
 #include "app/window/guide_texts.h"
+#include "app/window/size_on_screen.h"
 #include "core/modified.h"
 #include "core/recovery.h"
 #include "core/startup.h"
@@ -38,6 +39,9 @@ struct Display {
     Frame shown{};  // as last presented
     bool stale = true;  // the window shows nothing to build on
     int surfaceWidth = 0, surfaceHeight = 0;
+    // The window's size as the display server has it, when it could be asked;
+    // measured again whenever the window may have changed.
+    std::optional<std::pair<int, int>> onScreen;
     bool titled = false;
     std::string title;
 };
@@ -51,7 +55,15 @@ struct Layout {
     int left, top, width, height, frameHeight;
 };
 
-Layout layoutOf(const SDL_Surface* s) {
+// Laid out for the part of the surface that the window really shows.
+Layout layoutOf(const SDL_Surface* surface) {
+    struct {
+        int w, h;
+    } area{surface->w, surface->h}, *s = &area;
+    if (display.onScreen) {
+        area.w = std::min(area.w, display.onScreen->first);
+        area.h = std::min(area.h, display.onScreen->second);
+    }
     const int h = frameHeight();
     double fit = std::min(static_cast<double>(s->w) / frameWidth, static_cast<double>(s->h) / h);
     int scale = std::max(1, static_cast<int>(fit));
@@ -301,6 +313,7 @@ std::optional<std::pair<int, int>> framePointAt(int x, int y) {
 }
 
 void presentAll() {
+    display.onScreen = sizeOnScreen(display.window);
     display.stale = true;
     presentPage();
 }
