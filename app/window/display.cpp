@@ -275,7 +275,10 @@ std::string openDisplay() {
 void presentPage() {
     SDL_Surface* s = SDL_GetWindowSurface(display.window);
     if (!s) return;
-    if (s->w != display.surfaceWidth || s->h != display.surfaceHeight) display.stale = true;
+    if (s->w != display.surfaceWidth || s->h != display.surfaceHeight) {
+        display.stale = true;
+        display.onScreen = sizeOnScreen(display.window);
+    }
     composeFrame(display.next);
     Layout l = layoutOf(s);
     // Shrunk frames are repainted whole, so only when something changed.
