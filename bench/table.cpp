@@ -45,14 +45,14 @@ const Row rows[] = {
     {"`formatNumber`, exact ties", "formatNumber/ties", "snprintfFloor/ties", "`snprintf(\"%.7G\")`", 2.0},
     {"`printForm`, every magnitude", "printForm/every", "snprintfFloor/every", "`snprintf(\"%.7G\")`", 1.0},
     {"`printForm`, values in [-10,000, 10,000)", "printForm/editor", "snprintfFloor/editor", "`snprintf(\"%.7G\")`", 1.0},
-    {"`parseNumber`, whole numbers", "parseNumber/whole", "strtodFloor/whole", "`strtod`", 1.0},
-    {"`parseNumber`, values in [-10,000, 10,000)", "parseNumber/editor", "strtodFloor/editor", "`strtod`", 1.0},
-    {"`parseNumber`, every magnitude", "parseNumber/every", "strtodFloor/every", "`strtod`", 1.0},
+    {"`parseNumber`, whole numbers", "parseNumber/whole", "fromCharsFloor/whole", "`std::from_chars` to float", 1.0},
+    {"`parseNumber`, values in [-10,000, 10,000)", "parseNumber/editor", "fromCharsFloor/editor", "`std::from_chars` to float", 1.0},
+    {"`parseNumber`, every magnitude", "parseNumber/every", "fromCharsFloor/every", "`std::from_chars` to float", 1.0},
     {"read a full level, whole numbers", "readLevel/whole", "strtofReaderFloor/whole", "plain `strtof` reader", 1.0},
     {"read a full level, with fractions", "readLevel/fractions", "strtofReaderFloor/fractions", "plain `strtof` reader", 1.0},
     {"save a full level, whole numbers, CPU (tmpfs)", "saveLevel/whole", "snprintfWriterFloor/whole", "`snprintf` writer", 1.0},
     {"save a full level, with fractions, CPU (tmpfs)", "saveLevel/fractions", "snprintfWriterFloor/fractions", "`snprintf` writer", 1.0},
-    {"`drawLevel` of a full level", "drawLevel", "pixelsFloor", "its pixels set one by one", 2.0},
+    {"`drawLevel` of a full level", "drawLevel", "paintersFloor", "its objects' pixel stores one by one", 1.2},
     {"one property-editor key (average)", "propertyKey", "arrowKey", "one arrow key", 2.0},
 };
 
