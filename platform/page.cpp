@@ -76,14 +76,14 @@ struct EllipseShape {
 
 // Levels draw the same few sizes over and over (every kind its radius):
 // the last few are kept.
-std::array<EllipseShape, 8> keptEllipses;
-std::size_t nextKept = 0;
+std::array<EllipseShape, 8> lastEllipses;
+std::size_t nextEllipse = 0;
 
 const EllipseShape& ellipseShape(double a, double b) {
-    for (const EllipseShape& kept : keptEllipses)
+    for (const EllipseShape& kept : lastEllipses)
         if (kept.a == a && kept.b == b) return kept;
-    EllipseShape& e = keptEllipses[nextKept];
-    nextKept = (nextKept + 1) % keptEllipses.size();
+    EllipseShape& e = lastEllipses[nextEllipse];
+    nextEllipse = (nextEllipse + 1) % lastEllipses.size();
     e.a = a;
     e.b = b;
     e.ra = static_cast<int>(std::floor(a + 0.5));
@@ -232,8 +232,19 @@ void drawBox(float x1, float y1, float x2, float y2, float c) {
     const bool leftShown = left >= 0, rightShown = right < pageWidth;
     if (topShown) row(fromY);
     if (bottomShown) row(toY);
-    if (leftShown) column(fromX);
-    if (rightShown) column(toX);
+    if (leftShown && rightShown) {
+        // Both vertical edges in one walk down the rows.
+        std::uint8_t* p = &page.pixels[static_cast<std::size_t>(fromY * pageWidth + fromX)];
+        const int width = toX - fromX;
+        for (int y = fromY; y <= toY; ++y, p += pageWidth) {
+            p[0] = colour;
+            p[width] = colour;
+        }
+    } else if (leftShown) {
+        column(fromX);
+    } else if (rightShown) {
+        column(toX);
+    }
     if (leftShown || rightShown) {
         drawnOver(fromY, toY);
         return;

@@ -27,6 +27,10 @@ using RowSet = std::array<std::uint64_t, (pageHeight + 63) / 64>;
 
 // Adds rows y0 to y1 of the page.
 inline void addRows(RowSet& s, int y0, int y1) {
+    if (y0 / 64 == y1 / 64) {  // most runs of rows lie in one word
+        s[static_cast<std::size_t>(y0 / 64)] |= (~std::uint64_t{0} >> (63 - (y1 - y0))) << (y0 % 64);
+        return;
+    }
     for (int w = y0 / 64; w <= y1 / 64; ++w) {
         const int from = std::max(y0 - w * 64, 0), to = std::min(y1 - w * 64, 63);
         s[static_cast<std::size_t>(w)] |= (~std::uint64_t{0} >> (63 - (to - from))) << from;

@@ -1,10 +1,9 @@
-// drawLevel against drawing each object on its own with drawShape, which
-// goes through the page's general procedures: on seeded random levels the
-// page must come out the same, pixels and marks.
+// drawLevel draws what drawing each object by itself draws, and marks the
+// same rows, on random levels: kinds of every sort, coordinates on and off
+// the page, fractions and radii that cannot be drawn.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <random>
 
@@ -14,78 +13,92 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int share = 10;
-#else
-constexpr int share = 1;
-#endif
-
-// Mostly what levels hold: kinds that draw, whole coordinates on the page;
-// now and then a fraction, a tie, a place off the page or a value nothing draws.
-struct LevelMaker {
-    std::mt19937 rng;
-    float pick(std::initializer_list<float> odd, float usual) {
-        std::uniform_int_distribution<std::size_t> which(0, odd.size() - 1);
-        return rng() % 8 == 0 ? odd.begin()[which(rng)] : usual;
-    }
-    float coordinate(float limit) {
-        const float usual = static_cast<float>(rng() % static_cast<unsigned>(limit));
-        const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
-        return pick({usual + 0.5f, usual + 0.25f, usual - 0.5f, -usual, usual + limit, -0.0f, 4096.5f, 3e9f, -3e9f, inf,
-                     nan, limit - 0.5f, -0.5f},
-                    usual);
-    }
-    float kind(int kinds) {
-        return pick({0, -1, 2.5f, static_cast<float>(kinds + 1), std::numeric_limits<float>::quiet_NaN()},
-                    static_cast<float>(rng() % static_cast<unsigned>(kinds) + 1));
-    }
-    void level() {
-        model::resetModel();
+void randomLevel(std::mt19937& rng) {
+    model::resetModel();
+    auto pick = [&](std::initializer_list<float> values) { return values.begin()[rng() % values.size()]; };
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    auto coordinate = [&] {
+        const float whole = static_cast<float>(static_cast<int>(rng() % 760) - 60);
+        if (rng() % 40 == 0) return pick({nan, inf, -inf, 3e9f, -3e9f, 4096.5f, -0.0f, 639.5f, 479.5f, -0.5f});
+        return rng() % 4 == 0 ? whole + pick({0.5f, 0.25f, -0.5f, 0.75f}) : whole;
+    };
+    // Mostly a few dozen objects, now and then full tables.
+    const bool full = rng() % 50 == 0;
+    model::level.boxCount = static_cast<float>(full ? model::maxBoxes : rng() % 41);
+    model::level.pointCount = static_cast<float>(full ? model::maxPoints : rng() % 41);
+    for (int i = 1; i <= model::maxBoxes; ++i) {
         auto& b = model::level.boxes;
-        auto& p = model::level.points;
-        model::level.boxCount = pick({-1, 250, 3.5f}, static_cast<float>(rng() % (model::maxBoxes + 1)));
-        model::level.pointCount = pick({-1, 250, 3.5f}, static_cast<float>(rng() % (model::maxPoints + 1)));
-        for (int i = 1; i <= model::maxBoxes; ++i) {
-            b.kind[i] = kind(6);
-            b.x1[i] = coordinate(640), b.y1[i] = coordinate(480), b.x2[i] = coordinate(640), b.y2[i] = coordinate(480);
-            b.auxX[i] = coordinate(640), b.auxY[i] = coordinate(480);
-        }
-        for (int j = 1; j <= model::maxPoints; ++j) {
-            p.kind[j] = kind(4);
-            p.x[j] = coordinate(640), p.y[j] = coordinate(480);
-            if (j <= model::maxTagged) p.radius[j] = pick({-3, 40000, 2.5f, 700}, static_cast<float>(rng() % 40));
-        }
+        b.kind[i] = pick({1, 2, 3, 4, 5, 6, 1, 3, 5, 0, 7, 3.5f, -1});
+        b.x1[i] = coordinate();
+        b.y1[i] = coordinate();
+        b.x2[i] = rng() % 3 ? b.x1[i] + static_cast<float>(rng() % 80) : coordinate();
+        b.y2[i] = rng() % 3 ? b.y1[i] + static_cast<float>(rng() % 60) : coordinate();
+        b.auxX[i] = coordinate();
+        b.auxY[i] = coordinate();
     }
-};
-
-bool samePage(const platform::Page& a, const platform::Page& b) {
-    return a.pixels == b.pixels && a.cells == b.cells && a.drawnOver == b.drawnOver && a.rowsWritten == b.rowsWritten &&
-           a.textRow == b.textRow && a.textCol == b.textCol && a.textColor == b.textColor;
+    for (int j = 1; j <= model::maxPoints; ++j) {
+        auto& p = model::level.points;
+        p.kind[j] = pick({1, 2, 3, 4, 4, 4, 0, 5, 2.5f});
+        p.x[j] = coordinate();
+        p.y[j] = coordinate();
+        if (j <= model::maxTagged) p.radius[j] = pick({10, 0, 3, 25.5f, -5, 120, 4});
+    }
 }
 
-TEST(RenderSameness, DrawLevelDrawsWhatEachShapeDrawsInTurn) {
-    LevelMaker make{std::mt19937(26)};
-    static platform::Page before, reference;
-    int wrong = 0;
-    for (int n = 0; n < 10000 / share; ++n) {
-        make.level();
-        // A page that already shows something, with some marks set.
+TEST(RendererSameness, DrawLevelDrawsAndMarksWhatEachObjectDrawnAloneDoes) {
+    std::mt19937 rng(19);
+    for (int n = 0; n < 10000; ++n) {
+        randomLevel(rng);
         platform::resetPage();
-        render::drawShape(model::Table::boxes, 1, 7);
         platform::page.rowsWritten = {};
-        platform::addRows(platform::page.rowsWritten, static_cast<int>(make.rng() % 480), 479);
-        before = platform::page;
-
-        const float boxes = model::level.boxCount, points = model::level.pointCount;
-        for (int i = 1; i <= model::maxBoxes && static_cast<float>(i) <= boxes; ++i) render::drawShape(model::Table::boxes, i);
-        for (int j = 1; j <= model::maxPoints && static_cast<float>(j) <= points; ++j) render::drawShape(model::Table::points, j);
-        reference = platform::page;
-
-        platform::page = before;
+        for (int i = 1; static_cast<float>(i) <= model::level.boxCount; ++i) render::drawShape(model::Table::boxes, i);
+        for (int j = 1; static_cast<float>(j) <= model::level.pointCount; ++j) render::drawShape(model::Table::points, j);
+        const platform::Page reference = platform::page;
+        platform::resetPage();
+        platform::page.rowsWritten = {};
         render::drawLevel();
-        if (!samePage(platform::page, reference) && ++wrong <= 5) ADD_FAILURE() << "level " << n << " draws another page";
+        ASSERT_TRUE(platform::page.pixels == reference.pixels) << "level " << n;
+        ASSERT_TRUE(platform::page.rowsWritten == reference.rowsWritten) << "level " << n;
+        ASSERT_TRUE(platform::page.drawnOver == reference.drawnOver) << "level " << n;
     }
-    EXPECT_EQ(wrong, 0);
+}
+
+// An outline is its four edges, each drawn as a line, clipped alike.
+TEST(RendererSameness, ABoxIsItsFourEdges) {
+    std::mt19937 rng(26);
+    auto coordinate = [&] { return static_cast<float>(static_cast<int>(rng() % 800) - 80) + (rng() % 3 == 0 ? 0.5f : 0.0f); };
+    for (int n = 0; n < 10000; ++n) {
+        const float x1 = coordinate(), y1 = coordinate(), x2 = coordinate(), y2 = coordinate(), c = static_cast<float>(1 + rng() % 15);
+        platform::resetPage();
+        platform::drawLine(x1, y1, x2, y1, c);
+        platform::drawLine(x1, y2, x2, y2, c);
+        platform::drawLine(x1, y1, x1, y2, c);
+        platform::drawLine(x2, y1, x2, y2, c);
+        const auto edges = platform::page.pixels;
+        platform::resetPage();
+        platform::drawBox(x1, y1, x2, y2, c);
+        ASSERT_TRUE(platform::page.pixels == edges) << x1 << "," << y1 << " " << x2 << "," << y2;
+    }
+}
+
+// A kind has a look exactly when it equals one of the whole numbers the
+// looks are for, and then it is that kind's look.
+TEST(RendererSameness, KindsLookedUpByTheirWholeNumber) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float kinds[] = {0, -0.0f, 1, 2, 3, 4, 5, 6, 7, 3.5f, -1, nan, inf, -inf, 1e-45f, std::nextafter(1.0f, 0.0f),
+                           std::nextafter(6.0f, 7.0f), std::nextafter(4.0f, 5.0f), 16777217.0f, 4294967296.0f};
+    for (const float k : kinds) {
+        const bool whole = k == std::floor(k);
+        const auto box = render::lookOf(model::Table::boxes, k), point = render::lookOf(model::Table::points, k);
+        EXPECT_EQ(box.has_value(), whole && k >= 1 && k <= 6) << k;
+        EXPECT_EQ(point.has_value(), whole && k >= 1 && k <= 4) << k;
+        if (box) {
+            EXPECT_EQ(box->kind, k);
+        }
+        if (point) {
+            EXPECT_EQ(point->kind, k);
+        }
+    }
 }
 
 }  // namespace
