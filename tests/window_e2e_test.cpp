@@ -1073,6 +1073,8 @@ TEST_F(WindowE2E, TheMousePlacesAndSelectsWithKeysThatTheKeyLogReplays) {
     awaitStrip(*x, w, {{2, "box 1: kind 1, 100,100 to 160,130, time 0 "}});
     ASSERT_TRUE(mouse(*x, to(w, 152, 202)));
     awaitStrip(*x, w, {{2, "point 2: kind 2, 150,200 "}});
+    ASSERT_TRUE(mouse(*x, to(w, window::firstToolLeft + 3 * window::toolSlotWidth + 4, window::toolRowTop + 5)));
+    awaitStrip(*x, w, {{2, "tool d: box of kind 5, drag corner to corner, then click at the extra point"}});
 
     // A click while the key card or a question of the window is up only takes it down.
     ASSERT_TRUE(type(*x, "F1"));
