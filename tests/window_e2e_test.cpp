@@ -1140,4 +1140,37 @@ TEST_F(WindowE2E, TheMousePlacesAndSelectsWithKeysThatTheKeyLogReplays) {
         EXPECT_NE(box.readFile("keys.log").find(part), std::string::npos) << part << " is not in:\n" << box.readFile("keys.log");
 }
 
+// While the level number is asked, the strip says what Enter will do with
+// the answer so far, and a panel over the page lists the levels and shows
+// the one of that number.
+TEST_F(WindowE2E, LevelQuestionSaysWhatEnterWillDo) {
+    vt::Sandbox box;
+    box.writeLevel("42", vt::levelText({" 1  0  0 ", " 2  100  100  200  150  0 "}));
+    box.writeLevel("7", vt::levelText({" 2  0  0 ", " 2  100  100  200  150  0 "}));
+    Child editor;
+    std::string window = startWithStrip(editor, *x, box);
+    ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+    ASSERT_TRUE(type(*x, "s 4 2"));
+    auto frame = awaitStrip(*x, window, {{1, "level42.dat exists: 1 box, 0 points, saved "}, {1, "Enter replaces it"}});
+    // On the panel's blue, from page pixel 392 of text row 3.
+    EXPECT_EQ(headless::recogniseCells(frame.data(), 640, 16, 80, 1).substr(49, 14), "levels: 7 42  ");
+    // The thumbnail, a quarter of the page: the red box's top edge.
+    EXPECT_EQ(frameAt(frame, 432 + 30, 36 + 25), 4);
+    ASSERT_TRUE(type(*x, "BackSpace 3"));
+    frame = awaitStrip(*x, window, {{1, "level43.dat is new"}});
+    EXPECT_EQ(frameAt(frame, 432 + 30, 36 + 25), 0) << "no thumbnail for a level without a file";
+    ASSERT_TRUE(type(*x, "BackSpace BackSpace a b c"));
+    awaitStrip(*x, window, {{1, "\"abc\" is not a level number: Enter saves levelabc.dat, which the game does not"},
+                            {2, "play"}});
+    ASSERT_TRUE(type(*x, "Escape o 4 3"));
+    awaitStrip(*x, window, {{1, "no level43.dat: Enter keeps this level"}});
+    ASSERT_TRUE(type(*x, "BackSpace 2"));
+    awaitStrip(*x, window, {{1, "opens level42.dat: 1 box, 0 points, saved "}});
+    ASSERT_TRUE(type(*x, "BackSpace BackSpace 7"));
+    awaitStrip(*x, window, {{1, "level7.dat cannot be opened: file ends early"}});
+    ASSERT_TRUE(type(*x, "Escape Escape"));
+    EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
+    EXPECT_FALSE(box.exists("levels/levelabc.dat"));
+}
+
 }  // namespace
