@@ -61,7 +61,7 @@ run: build-release
 	  mkdir -p run && cp -r demo/levels run/levels && \
 	  printf '"%s/run/levels/"\r\n' "$(CURDIR)" > run/config.dat; \
 	fi
-	cd run && ../build-release/bin/vexoedit
+	cd run && ../build-release/bin/vexoedit $(ARGS)
 
 install: build-release
 	cmake --install build-release --prefix $(PREFIX) --strip

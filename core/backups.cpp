@@ -1,13 +1,13 @@
 #include "core/backups.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <chrono>
 #include <ctime>
 #include <vector>
 
@@ -33,13 +33,10 @@ std::string folderOf(const std::string& installPath) {
 }
 
 // "2026-12-22_19-40-12.345": sorts as the times do.
-std::string stampNow() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+std::string stampOf(const timespec& t) {
     char text[40];
-    std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", std::localtime(&seconds));
-    std::snprintf(text + n, sizeof text - n, ".%03d", static_cast<int>(millis));
+    std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", std::localtime(&t.tv_sec));
+    std::snprintf(text + n, sizeof text - n, ".%03d", static_cast<int>(t.tv_nsec / 1000000));
     return text;
 }
 
@@ -76,12 +73,20 @@ std::string backupDirectory() { return platform::stateDirectory("backups/" + fol
 std::string keepBackupOf(const std::string& levelPath, const std::string& newBytes) {
     const std::string prefix = baseName(levelPath) + ".";
     try {
+        // Named and dated by when the version it keeps was saved.
+        struct stat level {};
+        if (::stat(levelPath.c_str(), &level) != 0) level.st_mtim = timespec{std::time(nullptr), 0};
         const std::string dir = backupDirectory();
-        const std::string stamp = stampNow();
+        const std::string stamp = stampOf(level.st_mtim);
         std::string name = dir + prefix + stamp;
-        // Saves within one millisecond.
+        // Versions saved within one millisecond.
         for (int n = 1; exists(name); ++n) name = dir + prefix + stamp + "-" + std::to_string(n);
-        if (platform::copyFileAtomically(levelPath, name, newBytes)) removeOldest(dir, prefix);
+        if (platform::copyFileAtomically(levelPath, name, newBytes)) {
+            const timespec times[2] = {level.st_atim, level.st_mtim};
+            ::utimensat(AT_FDCWD, name.c_str(), times, AT_SYMLINK_NOFOLLOW);
+            ::chmod(name.c_str(), level.st_mode & 0600);
+            removeOldest(dir, prefix);
+        }
     } catch (const platform::Failure& f) {
         return "vexoedit: " + baseName(levelPath) + " is saved without a backup of the version it replaces (error " +
                std::to_string(f.number) + ")\n";

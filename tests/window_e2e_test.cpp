@@ -944,7 +944,9 @@ TEST_F(WindowE2E, LeavingUnsavedWorkAsksFirstAndTheSameKeyAgainLeaves) {
     ASSERT_TRUE(appears(box, "levels/level5.dat"));
 
     // Saved, nothing is held; modified again, the close button asks too.
-    ASSERT_TRUE(type(*x, "n c"));
+    ASSERT_TRUE(type(*x, "n"));
+    awaitStrip(*x, window, {{1, "points 0/200"}});
+    ASSERT_TRUE(type(*x, "c"));
     awaitStrip(*x, window, {{1, "points 1/200"}});
     ASSERT_TRUE(requestClose(*x, window));
     awaitStrip(*x, window, {{1, "Esc or closing again quits"}});
