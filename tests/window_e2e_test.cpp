@@ -390,7 +390,8 @@ TEST_F(WindowE2E, TypedSessionSavesAndShowsWhatTheHeadlessRunnerDoes) {
 TEST_F(WindowE2E, CtrlZUndoesAndCtrlYOrCtrlShiftZRedoByTheKeysLabels) {
     ASSERT_TRUE(onPath("setxkbmap")) << "setxkbmap is needed to give the display a German layout";
     ASSERT_EQ(std::system(x->run("setxkbmap de").c_str()), 0);
-    const std::vector<Step> placing{{"Left", "Left", 3}, {"p", "\"p\"", 1}, {"Down", "Down", 4},
+    // F2 and F3 are the window's own keys, but not with --plain: they reach the editor.
+    const std::vector<Step> placing{{"F2", "F2", 1}, {"F3", "F3", 1}, {"Left", "Left", 3}, {"p", "\"p\"", 1}, {"Down", "Down", 4},
                                     {"p", "\"p\"", 1}, {"Right", "Right", 2}, {"c", "\"c\"", 1}};
     vt::Sandbox reference;
     vt::Run undone = vt::runHeadless(reference, scriptKeys(placing) + "Undo");
@@ -653,6 +654,16 @@ TEST_F(WindowE2E, KeyCardComesAndGoesAndNoKeyReachesTheEditorMeanwhile) {
     EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
 }
 
+// SDL drops a click that comes within 10 ms of the window taking focus, and
+// under load the two come in one batch. A first click that hands the editor
+// nothing uses that grace up: with --plain where the cursor starts, else on
+// the strip's text, right of everything it says.
+bool clickAwayFocusGrace(const PrivateX& x, const std::string& window, bool plain) {
+    const int fx = plain ? 320 : 630, fy = plain ? 240 : window::stripTextTop + 12;
+    return std::system(x.run("xdotool mousemove --window " + window + " " + std::to_string(2 * fx + 1) + " " +
+                             std::to_string(2 * fy + 1) + " click 1").c_str()) == 0;
+}
+
 TEST_F(WindowE2E, ClickMovesTheCursorAsTheArrowKeysWould) {
     vt::Sandbox reference;
     vt::Run headless = vt::runHeadless(reference, "Right*8 Up*8 \"c\" \"s\" \"7\" Enter");
@@ -669,6 +680,7 @@ TEST_F(WindowE2E, ClickMovesTheCursorAsTheArrowKeysWould) {
         return std::system(x->run("xdotool mousemove --window " + window + " " + std::to_string(2 * px + 1) + " " +
                                   std::to_string(2 * py + 1) + " click 1").c_str()) == 0;
     };
+    ASSERT_TRUE(clickAwayFocusGrace(*x, window, true));
     ASSERT_TRUE(click(403, 163));
     ASSERT_TRUE(type(*x, "c s"));
     ASSERT_TRUE(click(100, 100));
@@ -1082,6 +1094,7 @@ TEST_F(WindowE2E, TheMousePlacesAndSelectsWithKeysThatTheKeyLogReplays) {
     const std::string w = focusedWindow(*x);
     ASSERT_FALSE(w.empty()) << box.readFile("stderr.txt");
     awaitStrip(*x, w, {{0, "x 320 y 240"}});
+    ASSERT_TRUE(clickAwayFocusGrace(*x, w, false));
 
     // The wheel over the swatch; the pen colour is the kind-1 box's at placement.
     ASSERT_TRUE(mouse(*x, to(w, (window::swatchColumn - 1) * 8 + 4, window::stripTextTop + 3) + " click 4"));
@@ -1206,6 +1219,22 @@ TEST_F(WindowE2E, LevelQuestionSaysWhatEnterWillDo) {
     ASSERT_TRUE(type(*x, "Escape Escape"));
     EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
     EXPECT_FALSE(box.exists("levels/levelabc.dat"));
+}
+
+// Xvfb runs no window manager: the window keeps its size through F11, and
+// the frame must be laid out for that size, the whole strip in view.
+TEST_F(WindowE2E, FullScreenWithoutAWindowManagerShowsTheWholeFrame) {
+    vt::Sandbox box;
+    Child editor;
+    std::string window = startWithStrip(editor, *x, box);
+    ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+    ASSERT_TRUE(type(*x, "F11 Right"));
+    auto frame = awaitStrip(*x, window, {{0, "level 999"}, {0, "x 330 y 240"}, {0, "F1 keys"}, {1, "boxes 0/200"}});
+    EXPECT_EQ(frameAt(frame, 330, 232), 15) << "the crosshair, where the cursor is";
+    ASSERT_TRUE(type(*x, "F11 Right"));
+    awaitStrip(*x, window, {{0, "level 999"}, {0, "x 340 y 240"}, {0, "F1 keys"}, {1, "boxes 0/200"}});
+    ASSERT_TRUE(type(*x, "Escape"));
+    EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
 }
 
 }  // namespace
