@@ -31,6 +31,7 @@ test: build build-asan
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 	fuzz/run 15 $(JOBS)
+	$(MAKE) test-windows
 
 # Each libFuzzer target for SECONDS seconds from its corpus.
 fuzz: deps
@@ -53,4 +54,31 @@ bench: build
 	bench/run
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz $(WINDOWS_BUILD)/out
+
+# The Windows programs, cross-built with Debian's MinGW-w64; their libraries
+# are built once from Debian's source packages into build-windows/deps.
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine64 dpkg-dev zip
+WINDOWS_BUILD := build-windows
+VERSION := $(shell sed -n 's/^project.vexoedit VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+
+.PHONY: windows windows-deps test-windows windows-zip
+
+windows-deps:
+	@windows/install-packages $(WINDOWS_PACKAGES)
+	windows/build-deps $(WINDOWS_BUILD)/deps $(JOBS)
+
+windows: windows-deps
+	cmake -S . -B $(WINDOWS_BUILD)/out -DCMAKE_TOOLCHAIN_FILE=windows/toolchain.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVEXO_WINDOWS_DEPS=$(CURDIR)/$(WINDOWS_BUILD)/deps -DVEXO_LINUX_BIN=$(CURDIR)/build/bin >/dev/null
+	cmake --build $(WINDOWS_BUILD)/out -j $(JOBS)
+
+# Under Wine, in a prefix and home made for this run inside the build
+# directory and removed after it.
+test-windows: windows build
+	rm -rf $(WINDOWS_BUILD)/out/wine
+	cd $(WINDOWS_BUILD)/out && ctest --output-on-failure -j $(JOBS); status=$$?; \
+	  ../../windows/wine-run --end wine; exit $$status
+
+windows-zip: windows
+	windows/make-zip $(WINDOWS_BUILD)/out $(WINDOWS_BUILD)/deps $(WINDOWS_BUILD)/vexoedit-$(VERSION)-windows-x86_64.zip

@@ -1,9 +1,5 @@
 #include "core/backups.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -13,6 +9,7 @@
 
 #include "model/model.h"
 #include "platform/failure.h"
+#include "platform/file_system.h"
 #include "platform/name_hash.h"
 #include "platform/state_dir.h"
 #include "platform/text_file.h"
@@ -43,29 +40,14 @@ std::string stampNow() {
     return text;
 }
 
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
 // All but the newest backupsPerLevel backups of the level file go.
 void removeOldest(const std::string& dir, const std::string& prefix) {
     std::vector<std::string> names;
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return;
-    while (const dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        if (name.size() >= prefix.size() + 23 && name.compare(0, prefix.size(), prefix) == 0) names.push_back(name);
-    }
-    ::closedir(d);
+    for (std::string& name : platform::namesIn(dir))
+        if (name.size() >= prefix.size() + 23 && name.compare(0, prefix.size(), prefix) == 0) names.push_back(std::move(name));
     if (names.size() <= static_cast<std::size_t>(backupsPerLevel)) return;
     std::sort(names.begin(), names.end());
-    for (std::size_t i = 0; i + backupsPerLevel < names.size(); ++i) ::unlink((dir + names[i]).c_str());
-}
-
-std::string baseName(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    for (std::size_t i = 0; i + backupsPerLevel < names.size(); ++i) platform::removeFile(dir + names[i]);
 }
 
 // backups/<install directory>/ in the state directory.
@@ -74,16 +56,16 @@ std::string backupDirectory() { return platform::stateDirectory("backups/" + fol
 }  // namespace
 
 std::string keepBackupOf(const std::string& levelPath, const std::string& newBytes) {
-    const std::string prefix = baseName(levelPath) + ".";
+    const std::string prefix = platform::lastPartOf(levelPath) + ".";
     try {
         const std::string dir = backupDirectory();
         const std::string stamp = stampNow();
         std::string name = dir + prefix + stamp;
         // Saves within one millisecond.
-        for (int n = 1; exists(name); ++n) name = dir + prefix + stamp + "-" + std::to_string(n);
+        for (int n = 1; platform::nameTaken(name); ++n) name = dir + prefix + stamp + "-" + std::to_string(n);
         if (platform::copyFileAtomically(levelPath, name, newBytes)) removeOldest(dir, prefix);
     } catch (const platform::Failure& f) {
-        return "vexoedit: " + baseName(levelPath) + " is saved without a backup of the version it replaces (error " +
+        return "vexoedit: " + platform::lastPartOf(levelPath) + " is saved without a backup of the version it replaces (error " +
                std::to_string(f.number) + ")\n";
     }
     return "";

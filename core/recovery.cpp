@@ -1,9 +1,5 @@
 #include "core/recovery.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <iostream>
 #include <vector>
 
@@ -12,6 +8,7 @@
 #include "model/level_copy.h"
 #include "model/model.h"
 #include "platform/failure.h"
+#include "platform/file_system.h"
 #include "platform/state_dir.h"
 #include "platform/text_file.h"
 
@@ -93,13 +90,10 @@ std::vector<Found> copiesForThisInstall() {
     } catch (const platform::Failure&) {
         return found;
     }
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return found;
-    while (const dirent* e = ::readdir(d)) {
-        if (!isCopyName(e->d_name)) continue;
-        Found f{dir + e->d_name, {}};
-        struct stat st {};
-        if (::stat(f.path.c_str(), &st) == 0) f.modified = st.st_mtime;
+    for (const std::string& name : platform::namesIn(dir)) {
+        if (!isCopyName(name)) continue;
+        Found f{dir + name, {}};
+        f.modified = platform::modifiedTime(f.path);
         try {
             f.parsed = parse(platform::readSmallFile(f.path, maxCopyBytes));
         } catch (const platform::Failure&) {
@@ -107,7 +101,6 @@ std::vector<Found> copiesForThisInstall() {
         }
         if (f.parsed.installPath == model::installPath) found.push_back(std::move(f));
     }
-    ::closedir(d);
     return found;
 }
 
@@ -130,7 +123,7 @@ std::string newCopyName() {
     const std::time_t now = std::time(nullptr);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-    return "recovery-" + std::string(stamp) + "-" + std::to_string(::getpid()) + ".txt";
+    return "recovery-" + std::string(stamp) + "-" + std::to_string(platform::processNumber()) + ".txt";
 }
 
 }  // namespace
@@ -173,7 +166,7 @@ bool takeUpRecovery() {
 void keepRecoveryCurrent() {
     try {
         if (!levelModified()) {
-            if (owned) ::unlink(owned->path.c_str());
+            if (owned) platform::removeFile(owned->path);
             owned.reset();
             return;
         }

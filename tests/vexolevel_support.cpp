@@ -1,31 +1,16 @@
 #include "tests/vexolevel_support.h"
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "tests/sandbox_run.h"
+
 namespace vt {
 
-namespace {
-
-std::string shellQuoted(const std::string& s) {
-    std::string q = "'";
-    for (const char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-}  // namespace
-
 ToolRun runVexolevel(const Sandbox& box, const std::vector<std::string>& args) {
-    std::string command = "cd " + shellQuoted(box.dir) + " && XDG_STATE_HOME=" + shellQuoted(box.state) +
-                          " '" VEXO_LEVEL_BIN "'";
-    for (const std::string& a : args) command += " " + shellQuoted(a);
-    command += " >tool-out.txt 2>tool-err.txt </dev/null";
-    const int raw = std::system(command.c_str());
     ToolRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    run.status = runInSandbox(box, VEXO_LEVEL_BIN, args, "tool-out.txt", "tool-err.txt");
     run.out = box.readFile("tool-out.txt");
     run.err = box.readFile("tool-err.txt");
     return run;

@@ -1,0 +1,23 @@
+#pragma once
+// The few things the editor asks of directories and of its own process, in
+// the words of whichever system it runs on. Paths are UTF-8.
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The names in a directory, "." and ".." left out; none when it cannot be read.
+std::vector<std::string> namesIn(const std::string& dir);
+// True when something, even a dangling link, has that name.
+bool nameTaken(const std::string& path);
+// When the file was last changed; 0 when that cannot be had.
+std::time_t modifiedTime(const std::string& path);
+// Removes a file; one that is already gone, or cannot go, is left at that.
+void removeFile(const std::string& path);
+// The last part of a path, after its last separator ('/', and on Windows '\').
+std::string lastPartOf(const std::string& path);
+// The process's own number, to tell runs apart.
+long processNumber();
+
+}  // namespace platform

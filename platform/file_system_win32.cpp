@@ -1,0 +1,49 @@
+#include "platform/file_system.h"
+
+#include <windows.h>
+
+#include "platform/wide_text_win32.h"
+
+namespace platform {
+
+namespace {
+
+// FILETIME counts 100 ns steps from 1601; time_t seconds from 1970.
+std::time_t unixTimeOf(const FILETIME& t) {
+    const unsigned long long ticks = (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    return static_cast<std::time_t>(ticks / 10000000ULL) - 11644473600LL;
+}
+
+}  // namespace
+
+std::vector<std::string> namesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE h = ::FindFirstFileW((wideOf(dir) + L"\\*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") names.push_back(utf8Of(name));
+    } while (::FindNextFileW(h, &found));
+    ::FindClose(h);
+    return names;
+}
+
+bool nameTaken(const std::string& path) { return ::GetFileAttributesW(wideOf(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::time_t modifiedTime(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(wideOf(path).c_str(), GetFileExInfoStandard, &data)) return 0;
+    return unixTimeOf(data.ftLastWriteTime);
+}
+
+void removeFile(const std::string& path) { ::DeleteFileW(wideOf(path).c_str()); }
+
+std::string lastPartOf(const std::string& path) {
+    const std::size_t separator = path.find_last_of("/\\");
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+long processNumber() { return static_cast<long>(::GetCurrentProcessId()); }
+
+}  // namespace platform

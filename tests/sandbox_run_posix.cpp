@@ -1,0 +1,37 @@
+#include "tests/sandbox_run.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace vt {
+
+namespace {
+
+std::string shellQuoted(const std::string& s) {
+    std::string q = "'";
+    for (const char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+}  // namespace
+
+int runInSandbox(const Sandbox& box, const std::string& program, const std::vector<std::string>& args,
+                 const std::string& outFile, const std::string& errFile, const std::string& prefix) {
+    std::string command = "cd " + shellQuoted(box.dir) + " && XDG_STATE_HOME=" + shellQuoted(box.state) + " " + prefix +
+                          " " + shellQuoted(program);
+    for (const std::string& a : args) command += " " + shellQuoted(a);
+    command += " >" + shellQuoted(outFile) + " 2>" + shellQuoted(errFile) + " </dev/null";
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+}
+
+std::string newTemporaryDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vexo-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
+}  // namespace vt
