@@ -1,5 +1,5 @@
 # Everything a fresh Debian machine needs, then the builds.
-PACKAGES := cmake g++ make pkg-config libgtest-dev libpng-dev libsdl2-dev libbenchmark-dev xvfb xdotool x11-apps libxdamage-dev libxtst-dev nlohmann-json3-dev x11-xkb-utils clang libclang-rt-dev
+PACKAGES := cmake g++ make pkg-config libgtest-dev libpng-dev libsdl2-dev libbenchmark-dev xvfb xdotool x11-apps libxdamage-dev libxtst-dev nlohmann-json3-dev x11-xkb-utils clang libclang-rt-dev jq python3-jsonschema
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 SECONDS ?= 60

@@ -12,12 +12,15 @@
 #include "app/headless/script_keyboard.h"
 #include "app/shared/key_help.h"
 #include "core/guarded_main.h"
+#include "core/left_work_list.h"
 #include "core/startup.h"
 #include "platform/stop_signals.h"
 
 namespace {
 
-constexpr const char* usageLine = "usage: vexoedit-headless [--recover] [--shot FILE.png] [--text FILE.txt] SCRIPT\n";
+constexpr const char* usageLine =
+    "usage: vexoedit-headless [--recover[=ID]] [--shot FILE.png] [--text FILE.txt] SCRIPT\n"
+    "       vexoedit-headless --recover=list\n";
 
 void printHelp() {
     std::cout << usageLine
@@ -30,8 +33,11 @@ void printHelp() {
                  "  --shot FILE.png  at the end, the page as an indexed PNG of the 16 colours\n"
                  "  --text FILE.txt  at the end, the text on the page: 60 lines of 80\n"
                  "                   characters (- writes them to standard output)\n"
-                 "  --recover        start with the newest recovery copy of unsaved work for\n"
-                 "                   this install directory instead of level 999\n"
+                 "  --recover        start with the newest intact recovery copy of unsaved\n"
+                 "                   work for this install directory instead of level 999\n"
+                 "  --recover=ID     start with the recovery copy ID\n"
+                 "  --recover=list   list the recovery copies (id, time, level, counts,\n"
+                 "                   program) and end\n"
                  "  --help           this text\n"
                  "  --version        the version\n"
                  "\n"
@@ -63,7 +69,8 @@ int refuse(const std::string& why) {
 
 int run(int argc, char** argv) {
     std::string shot, text, scriptPath;
-    bool recover = false;
+    core::Start start{false, "", "vexoedit-headless", "vexoedit-headless --recover SCRIPT"};
+    bool list = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         if (a == "--help") {
@@ -74,8 +81,11 @@ int run(int argc, char** argv) {
             std::cout << "vexoedit-headless " VEXO_VERSION "\n";
             return 0;
         }
-        if (a == "--recover") {
-            recover = true;
+        if (a == "--recover=list") {
+            list = true;
+        } else if (a == "--recover" || (a.starts_with("--recover=") && a.size() > 10)) {
+            start.recover = true;
+            start.recoverId = a.substr(a.size() > 10 ? 10 : a.size());
         } else if (a == "--shot" || a == "--text") {
             if (i + 1 == argc) return refuse(std::string(a) + " needs a file name");
             (a == "--shot" ? shot : text) = argv[++i];
@@ -87,6 +97,7 @@ int run(int argc, char** argv) {
             scriptPath = a;
         }
     }
+    if (list) return core::listLeftWork(std::cout);
     if (scriptPath.empty()) return refuse("no script given");
     // A file is read twice, to check it and then as it runs; standard input
     // and what cannot be read again (a pipe) are kept for the second time.
@@ -118,7 +129,7 @@ int run(int argc, char** argv) {
     headless::ScriptKeyboard keyboard(script);
     platform::useKeyboard(keyboard);
     platform::catchStopSignals();
-    int status = core::runEditor(recover, "vexoedit-headless --recover SCRIPT");
+    int status = core::runEditor(start);
     if (platform::stopSignal()) status = 128 + platform::stopSignal();
     std::vector<std::string> failures = keyboard.writeFailures();
     auto note = [&](const std::string& failure) {

@@ -8,13 +8,15 @@
 #include "app/window/frame.h"
 #include "app/window/window_keyboard.h"
 #include "core/guarded_main.h"
+#include "core/left_work_list.h"
 #include "core/startup.h"
 #include "platform/stop_signals.h"
 
 namespace {
 
 void printUsage() {
-    std::cout << "usage: vexoedit [--plain] [--recover] [--help | --version]\n"
+    std::cout << "usage: vexoedit [--plain] [--recover[=ID]] [--help | --version]\n"
+                 "       vexoedit --recover=list\n"
                  "\n"
                  "Edits the levels of the game Vexo. config.dat in the current directory\n"
                  "names the game's install directory; level 999 is opened at start.\n"
@@ -28,8 +30,11 @@ void printUsage() {
                  "corners of a box being placed. F1 shows every key on a card.\n"
                  "\n"
                  "  --plain      show the page alone: no strip, no marks, no key card\n"
-                 "  --recover    start with the newest recovery copy for this install\n"
-                 "               directory instead of level 999\n"
+                 "  --recover    start with unsaved work of this install directory instead\n"
+                 "               of level 999: its recovery copy, or the one chosen from\n"
+                 "               the list of them shown when there are several\n"
+                 "  --recover=ID          start with the recovery copy ID\n"
+                 "  --recover=list        list the recovery copies and end\n"
                  "  --help       this text\n"
                  "  --version    the version\n"
                  "\n"
@@ -44,7 +49,7 @@ void printUsage() {
 }
 
 int run(int argc, char** argv) {
-    bool recover = false;
+    core::Start start{false, "", "vexoedit", "vexoedit --recover"};
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         if (a == "--help") {
@@ -55,8 +60,14 @@ int run(int argc, char** argv) {
             std::cout << "vexoedit " VEXO_VERSION "\n";
             return 0;
         }
-        if (a == "--plain" || a == "--recover") {
-            (a == "--plain" ? window::view.plain : recover) = true;
+        if (a == "--recover=list") return core::listLeftWork(std::cout);
+        if (a == "--plain") {
+            window::view.plain = true;
+            continue;
+        }
+        if (a == "--recover" || (a.starts_with("--recover=") && a.size() > 10)) {
+            start.recover = true;
+            start.recoverId = a.substr(a.size() > 10 ? 10 : a.size());
             continue;
         }
         std::cerr << "vexoedit: unknown option '" << a << "'; see vexoedit --help\n";
@@ -71,7 +82,7 @@ int run(int argc, char** argv) {
     }
     window::WindowKeyboard keyboard;
     platform::useKeyboard(keyboard);
-    int status = core::runEditor(recover, "vexoedit --recover");
+    int status = core::runEditor(start);
     if (status == 1 && !platform::stopSignal()) window::showUntilKeyOrClose();
     // The window is left for the display server to remove as the program
     // ends: SDL may still have a wakeup on its way to it over a second X

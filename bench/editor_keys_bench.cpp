@@ -42,7 +42,7 @@ void runKeys(benchmark::State& state, std::vector<std::string> opening, std::vec
     std::filesystem::current_path(dir);
     BenchKeyboard keyboard(state, std::move(opening), std::move(cycle));
     platform::useKeyboard(keyboard);
-    core::runEditor(false, "");
+    core::runEditor({});
     std::filesystem::current_path(back);
 }
 

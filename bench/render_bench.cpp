@@ -32,8 +32,10 @@ void pixelsFloor(benchmark::State& state) {
     for (std::uint32_t i = 0; i < platform::page.pixels.size(); ++i)
         if (platform::page.pixels[i] != 0) set.push_back({i, platform::page.pixels[i]});
     state.counters["pixels"] = static_cast<double>(set.size());
+    // Into a picture of the page's size: only the page's own procedures write the page.
+    static auto pixels = platform::page.pixels;
     for (auto _ : state) {
-        for (const SetPixel& p : set) platform::page.pixels[p.index] = p.colour;
+        for (const SetPixel& p : set) pixels[p.index] = p.colour;
         benchmark::ClobberMemory();
     }
 }

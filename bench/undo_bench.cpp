@@ -58,7 +58,7 @@ void runSession(const std::string& script) {
     headless::ScriptKeyboard keyboard(in);
     platform::useKeyboard(keyboard);
     core::clearHistory();
-    if (core::runEditor(false, "") != 0) throw std::runtime_error("the editor ended with an error");
+    if (core::runEditor({}) != 0) throw std::runtime_error("the editor ended with an error");
 }
 
 // A designer at work on a level: boxes of every tool and size, points,

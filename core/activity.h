@@ -7,7 +7,8 @@
 
 namespace core {
 
-enum class FileTask { none, readConfig, open, save };
+// recover: a recovery copy taken up at start, `when` the time of its work.
+enum class FileTask { none, readConfig, open, save, recover };
 
 struct FileOutcome {
     FileTask task = FileTask::none;

@@ -26,13 +26,16 @@ std::optional<std::string> askLevelNumber(const platform::Page& before) {
     keyTaker = KeyTaker::question;
     std::optional<std::string> answer = platform::inputText("Levelnum:");
     keyTaker = KeyTaker::mainLoop;
-    if (!answer) platform::page = before;
+    if (!answer) platform::restorePage(before);
     return answer;
 }
 
 }  // namespace
 
 PassEnd newLevel(const std::string&) {
+    // The work left is kept as it stands.
+    keepRecoveryCurrent();
+    setRecoveryAside();
     platform::clearScreen();
     boxCount = 0;
     pointCount = 0;
@@ -45,9 +48,12 @@ PassEnd openLevelKey(const std::string&) {
     const platform::Page before = platform::page;
     const std::optional<std::string> answer = askLevelNumber(before);
     if (!answer) return PassEnd::endOfPass;
+    // The copy keeps the level under the number it had.
+    keepRecoveryCurrent();
     levelNum = *answer;
     try {
         openLevel();
+        setRecoveryAside();
     } catch (const platform::Failure& f) {
         // A missing file shows as the level staying as it was.
         if (f.number != platform::err::fileNotFound) reportFailure(f.number);

@@ -1,25 +1,40 @@
 #pragma once
 // Recovery copies: the unsaved level kept in the state directory, so that
-// the end of the program (or of the machine) does not take it along.
+// the end of the program (or of the machine) does not take it along. The
+// run's own copy is locked while the run lives; what no live run owns is
+// left work, kept until it is taken up or discarded.
 #include <ctime>
 #include <optional>
 #include <string>
 
 namespace core {
 
-// The time of the newest copy left for this install directory, if any.
-std::optional<std::time_t> newestRecoveryTime();
+// The left work of this install directory: its newest time and how many copies.
+struct LeftWork {
+    std::time_t newest = 0;
+    int copies = 0;
+};
+std::optional<LeftWork> leftWork();
 
-// Takes up the newest copy for this install directory: tables, counts,
-// extraHeader and levelNum; the run owns the copy from then on. False, with
-// one line on stderr and the level as it was, when there is none or it is
-// damaged.
-bool takeUpRecovery();
+// Starts and ends keeping the run's copy; program is named in what it writes.
+// At the end the copy, as it was last kept, becomes left work.
+void startKeepingRecovery(const std::string& program);
+void endKeepingRecovery();
+
+// Takes up a left copy, the one of that id or else the newest intact one:
+// tables, counts, extraHeader and levelNum; the copy becomes the run's own.
+// Gives the time of the work taken up; nothing, with one line on stderr and
+// the level as it was, when there is none or it is damaged.
+std::optional<std::time_t> takeUpRecovery(const std::string& id);
 
 // Writes the run's copy when the level is modified and differs from it, and
 // removes it when the level is not modified. A failure is said once on
 // stderr and changes nothing else.
 void keepRecoveryCurrent();
+
+// The run's copy is no longer its own: it stays as left work, and the next
+// change starts another. For "n" and "o", once the copy is up to date.
+void setRecoveryAside();
 
 // "HH:MM" of a time, local.
 std::string clockTime(std::time_t t);

@@ -9,6 +9,7 @@
 #include "core/main_loop.h"
 #include "core/modified.h"
 #include "core/recovery.h"
+#include "core/recovery_store.h"
 #include "levelfile/level_file.h"
 #include "model/level_copy.h"
 #include "model/model.h"
@@ -23,16 +24,26 @@ using namespace model;
 
 namespace {
 
-std::optional<std::time_t> unsavedWorkFrom;
+std::optional<std::string> notice;
 bool exitHookSet = false;  // runEditor runs many times in one process under the fuzzer
 
 // The level of a recovery copy in place of level 999, loaded as "o" loads.
-bool openRecoveredLevel() {
+bool openRecoveredLevel(const std::string& id) {
     platform::clearScreen();
     loadingLevel = 1;
-    if (!takeUpRecovery()) return false;
+    const std::optional<std::time_t> from = takeUpRecovery(id);
+    if (!from) return false;
+    lastFile = {FileTask::recover, levelNum, 0, *from};
     markModified();
     return true;
+}
+
+std::optional<std::string> noticeOfLeftWork(const std::string& recoverCommand) {
+    const std::optional<LeftWork> left = leftWork();
+    if (!left) return std::nullopt;
+    std::string text = "unsaved work from " + clockTime(left->newest);
+    if (left->copies > 1) text += " (" + std::to_string(left->copies) + " copies)";
+    return text + ": " + recoverCommand;
 }
 
 }  // namespace
@@ -65,12 +76,13 @@ void startEditing() {
     underCursor = static_cast<float>(platform::getPixel(cursorX, cursorY));
 }
 
-std::optional<std::time_t> leftUnsavedWorkFrom() { return unsavedWorkFrom; }
+std::optional<std::string> leftWorkNotice() { return notice; }
 
-int runEditor(bool recover, const std::string& recoverCommand) {
+int runEditor(const Start& start) {
     platform::resetPage();
     platform::setIdleWork(keepRecoveryCurrent);
     resetActivity();
+    notice.reset();
     bool editing = false;
     int status = 0;
     try {
@@ -78,16 +90,18 @@ int runEditor(bool recover, const std::string& recoverCommand) {
             loadingConfig = 1;
             noteFileTask(FileTask::readConfig, [] { installPath = readInstallPath(); });
             loadingConfig = 0;
-            if (!recover) {
-                unsavedWorkFrom = newestRecoveryTime();
-                if (unsavedWorkFrom)
-                    std::cerr << "unsaved work from " << clockTime(*unsavedWorkFrom) << ": " << recoverCommand << '\n';
+            removeOldCopies();
+            startKeepingRecovery(start.program);
+            if (!start.recover) {
+                notice = noticeOfLeftWork(start.recoverCommand);
+                if (notice) std::cerr << *notice << '\n';
             }
             levelNum = "999";
-            if (!recover || !openRecoveredLevel()) openLevel();
+            if (!start.recover || !openRecoveredLevel(start.recoverId)) openLevel();
         } catch (const platform::Failure& f) {
             if (!handleFailure(f.number)) {
                 endingError = f.number;
+                endKeepingRecovery();
                 return 1;
             }
             markUnmodified();
@@ -111,6 +125,7 @@ int runEditor(bool recover, const std::string& recoverCommand) {
     } catch (const platform::InputEnded&) {
     }
     if (editing) keepRecoveryCurrent();
+    endKeepingRecovery();
     return status;
 }
 

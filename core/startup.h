@@ -6,16 +6,22 @@
 
 namespace core {
 
+struct Start {
+    // With recover the editor starts with left work of the install directory
+    // instead of level 999: the copy recoverId names, or the newest intact one.
+    bool recover = false;
+    std::string recoverId;
+    std::string program;         // named in the recovery copies the run writes
+    std::string recoverCommand;  // said, without recover, when there is left work
+};
+
 // Runs the editor on the current page and keyboard until it ends; gives the
 // exit status: 0 after Escape or the end of input, 1 after an error message.
-// With `recover` it starts with the newest recovery copy for the install
-// directory instead of level 999; without, a copy that is there is said on
-// stderr, naming recoverCommand as the way to take it up. However it ends, the
-// unsaved level is kept in a recovery copy.
-int runEditor(bool recover, const std::string& recoverCommand);
+// However it ends, the unsaved level is kept in a recovery copy.
+int runEditor(const Start& start);
 
-// The time of the recovery copy said at start, when there was one.
-std::optional<std::time_t> leftUnsavedWorkFrom();
+// The notice of left work said at start, when there was any.
+std::optional<std::string> leftWorkNotice();
 
 // Clears the page and reads the level named by installPath and levelNum.
 void openLevel();

@@ -1,6 +1,8 @@
 #include "core/undo_history.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -42,7 +44,7 @@ struct EditorCopy {
 // settings; never in the tables.
 EditorCopy place;
 // The editor as it was when it last waited for a key. Undo and Redo write
-// the same pixels to it as to the page, so they mark no written rows.
+// the same pixels to it as to the page.
 EditorCopy lastWait;
 Rows driftRows;
 bool started = false;
@@ -81,7 +83,7 @@ Rows takeWrittenRows() {
 
 // Live editor and lastWait back to the place.
 void backToPlace() {
-    copyRows(platform::page.pixels, place.pixels, driftRows);
+    platform::copyRowsToPage(place.pixels, driftRows);
     copyRows(lastWait.pixels, place.pixels, driftRows);
     driftRows = {};
     restoreSettings(place.settings);
@@ -89,12 +91,12 @@ void backToPlace() {
 }
 
 // Step s applied to the place, the live editor and lastWait alike. The
-// pixels go to the live page, and from there row by row to the copies:
-// faster than the runs for a step that changed much of the page.
+// pixels go to the place, and from there row by row to the others: faster
+// than the runs for a step that changed much of the page.
 void moveAll(const Step& s, Side side) {
-    applyRuns(platform::page.pixels, s.pixels, side);
-    copyRows(place.pixels, platform::page.pixels, s.rows);
-    copyRows(lastWait.pixels, platform::page.pixels, s.rows);
+    applyRuns(place.pixels, s.pixels, side);
+    platform::copyRowsToPage(place.pixels, s.rows);
+    copyRows(lastWait.pixels, place.pixels, s.rows);
     for (model::BoxTable* t : {&place.boxes, &model::boxes, &lastWait.boxes}) applyChanges(*t, s.boxes, side);
     for (model::PointTable* t : {&place.points, &model::points, &lastWait.points}) applyChanges(*t, s.points, side);
     place.settings = side == Side::before ? s.atStart : s.atEnd;
@@ -149,9 +151,25 @@ std::size_t bytesOf(const Step& s) {
            s.atKey.levelNum.capacity() + s.atEnd.levelNum.capacity();
 }
 
+// A row that no operation marked must hold what it held at the last look:
+// a writer that forgot its mark would show wrong pixels after an Undo.
+void checkUnmarkedRows() {
+#ifdef VEXO_CHECKS
+    for (int y = 0; y < pageHeight; ++y) {
+        if ((platform::page.rowsWritten[static_cast<std::size_t>(y / 64)] >> (y % 64)) & 1) continue;
+        const std::size_t at = static_cast<std::size_t>(y * pageWidth);
+        if (std::memcmp(&platform::page.pixels[at], &lastWait.pixels[at], pageWidth) != 0) {
+            std::fprintf(stderr, "page row %d changed without being marked as written\n", y);
+            std::abort();
+        }
+    }
+#endif
+}
+
 }  // namespace
 
 void noteWait() {
+    if (started) checkUnmarkedRows();
     const Rows written = takeWrittenRows();
     if (!started) {
         takeLive(lastWait);
@@ -190,6 +208,7 @@ void noteWait() {
 }
 
 void noteCursorWait() {
+    checkUnmarkedRows();
     const Rows written = takeWrittenRows();
     copyRows(lastWait.pixels, platform::page.pixels, written);
     platform::addRows(driftRows, written);
@@ -202,14 +221,15 @@ bool undoStep() {
     backToPlace();
     moveAll(s, Side::before);
     // Shown as it stood when the step's key came; the place stays before the step.
-    applyRuns(platform::page.pixels, s.beforeKey, Side::after);
     applyRuns(lastWait.pixels, s.beforeKey, Side::after);
-    markRows(s.beforeKey, driftRows);
+    Rows keyRows{};
+    markRows(s.beforeKey, keyRows);
+    platform::copyRowsToPage(lastWait.pixels, keyRows);
+    platform::addRows(driftRows, keyRows);
     restoreSettings(s.atKey);
     lastWait.settings = s.atKey;
     undone.push_back(std::move(done.back()));
     done.pop_back();
-    platform::forgetTextCells();
     return true;
 }
 
@@ -219,7 +239,6 @@ bool redoStep() {
     moveAll(undone.back(), Side::after);
     done.push_back(std::move(undone.back()));
     undone.pop_back();
-    platform::forgetTextCells();
     return true;
 }
 

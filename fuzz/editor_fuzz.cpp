@@ -163,7 +163,7 @@ int editor(const std::uint8_t* data, std::size_t size) {
     platform::useKeyboard(keyboard);
     // The error handler's lines would only bury libFuzzer's.
     std::streambuf* err = std::cerr.rdbuf(nullptr);
-    core::runEditor(false, "");
+    core::runEditor({});
     std::cerr.rdbuf(err);
     std::cerr.clear();
     return 0;

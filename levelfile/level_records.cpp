@@ -4,8 +4,11 @@
 
 #include "model/model.h"
 #include "platform/failure.h"
+#include "platform/number_text.h"
 
 namespace levelfile {
+
+float kindAsWritten(float kind) { return platform::storeSingle(platform::parseNumber(platform::formatNumber(kind))); }
 
 namespace {
 
@@ -19,6 +22,8 @@ void visitScalar(float& value, const char* field, const RecordItem& item) {
     value = item({Record::header, 0, field, true}, value);
 }
 
+float kindBy(KindRule rule, float kind) { return rule == KindRule::held ? kind : kindAsWritten(kind); }
+
 }  // namespace
 
 void visitHeader(const RecordItem& item) {
@@ -27,7 +32,7 @@ void visitHeader(const RecordItem& item) {
     visitScalar(model::extraHeader, "extraHeader", item);
 }
 
-void visitBoxRecord(int i, const RecordItem& item) {
+void visitBoxRecord(int i, const RecordItem& item, KindRule rule) {
     auto& b = model::boxes;
     auto field = [&](auto& column, const char* name) { visit(column, Record::box, i, name, item); };
     field(b.kind, "kind");
@@ -36,7 +41,7 @@ void visitBoxRecord(int i, const RecordItem& item) {
     field(b.x2, "x2");
     field(b.y2, "y2");
     field(b.time, "time");
-    const float kind = model::get(b.kind, i);
+    const float kind = kindBy(rule, model::get(b.kind, i));
     if (kind == 3.0f || kind == 5.0f) {
         field(b.auxX, "auxX");
         field(b.auxY, "auxY");
@@ -45,13 +50,13 @@ void visitBoxRecord(int i, const RecordItem& item) {
     }
 }
 
-void visitPointRecord(int j, const RecordItem& item) {
+void visitPointRecord(int j, const RecordItem& item, KindRule rule) {
     auto& p = model::points;
     auto field = [&](auto& column, const char* name) { visit(column, Record::point, j, name, item); };
     field(p.kind, "kind");
     field(p.x, "x");
     field(p.y, "y");
-    if (model::get(p.kind, j) == 4.0f) {
+    if (kindBy(rule, model::get(p.kind, j)) == 4.0f) {
         field(p.radius, "radius");
         field(p.jForce, "jForce");
     }

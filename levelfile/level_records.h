@@ -22,9 +22,16 @@ using RecordItem = std::function<float(const Item&, float)>;
 
 // boxCount, pointCount and extraHeader.
 void visitHeader(const RecordItem& item);
+
+// What decides the items of a record: the kind as the table holds it (as
+// read), or as its print form reads back (as written: a kind of 3.0000002 is
+// written as 3, so it takes the 9 items that a 3 is read with).
+enum class KindRule { held, printed };
+float kindAsWritten(float kind);
+
 // The kind is visited first, so the items after it follow the kind it has then.
-void visitBoxRecord(int i, const RecordItem& item);
-void visitPointRecord(int j, const RecordItem& item);
+void visitBoxRecord(int i, const RecordItem& item, KindRule rule = KindRule::held);
+void visitPointRecord(int j, const RecordItem& item, KindRule rule = KindRule::held);
 
 // Raises tooManyObjects (9) when a count would take records beyond the tables.
 void checkCounts();
@@ -33,7 +40,7 @@ void checkCounts();
 // many records as its counts call for.
 void readLevel(const RecordItem& next);
 
-// Puts box i in the order a save gives it.
+// Puts box i in the order a save gives it, by its kind as written.
 void putBoxInOrder(int i);
 
 }  // namespace levelfile

@@ -40,7 +40,7 @@ void moveToExtraPoint(std::array<float, N>& first, std::array<float, N>& second,
 
 void putBoxInOrder(int i) {
     auto& b = model::boxes;
-    const float kind = get(b.kind, i);
+    const float kind = kindAsWritten(get(b.kind, i));
     if (kind != 6.0f) {
         orderPair(b.x1, b.x2, i);
         orderPair(b.y1, b.y2, i);
@@ -65,12 +65,12 @@ std::string orderedLevelText() {
     const float boxes = model::boxCount;
     for (int i = 1; static_cast<float>(i) <= boxes; ++i) {
         putBoxInOrder(i);
-        visitBoxRecord(i, write);
+        visitBoxRecord(i, write, KindRule::printed);
         text += lineEnd;
     }
     const float points = model::pointCount;
     for (int j = 1; static_cast<float>(j) <= points; ++j) {
-        visitPointRecord(j, write);
+        visitPointRecord(j, write, KindRule::printed);
         text += lineEnd;
     }
     return text;

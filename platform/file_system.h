@@ -13,10 +13,17 @@ std::vector<std::string> namesIn(const std::string& dir);
 bool nameTaken(const std::string& path);
 // When the file was last changed; 0 when that cannot be had.
 std::time_t modifiedTime(const std::string& path);
+// The same in nanoseconds, which tells apart changes within one second.
+long long modifiedNanoseconds(const std::string& path);
+// Gives a file a new name that no file has; false when it cannot (gone,
+// taken meanwhile).
+bool moveToFreeName(const std::string& from, const std::string& to);
 // Removes a file; one that is already gone, or cannot go, is left at that.
 void removeFile(const std::string& path);
 // The last part of a path, after its last separator ('/', and on Windows '\').
 std::string lastPartOf(const std::string& path);
+// All before the last part, its separator included.
+std::string folderPartOf(const std::string& path);
 // The process's own number, to tell runs apart.
 long processNumber();
 

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 namespace platform {
 
 std::vector<std::string> namesIn(const std::string& dir) {
@@ -28,12 +30,22 @@ std::time_t modifiedTime(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? st.st_mtime : 0;
 }
 
+long long modifiedNanoseconds(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return 0;
+    return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+bool moveToFreeName(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+
 void removeFile(const std::string& path) { ::unlink(path.c_str()); }
 
 std::string lastPartOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+std::string folderPartOf(const std::string& path) { return path.substr(0, path.size() - lastPartOf(path).size()); }
 
 long processNumber() { return static_cast<long>(::getpid()); }
 

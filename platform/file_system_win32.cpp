@@ -8,10 +8,10 @@ namespace platform {
 
 namespace {
 
-// FILETIME counts 100 ns steps from 1601; time_t seconds from 1970.
-std::time_t unixTimeOf(const FILETIME& t) {
+// FILETIME counts 100 ns steps from 1601, time_t seconds from 1970.
+long long unixNanosecondsOf(const FILETIME& t) {
     const unsigned long long ticks = (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-    return static_cast<std::time_t>(ticks / 10000000ULL) - 11644473600LL;
+    return (static_cast<long long>(ticks) - 116444736000000000LL) * 100;
 }
 
 }  // namespace
@@ -31,10 +31,16 @@ std::vector<std::string> namesIn(const std::string& dir) {
 
 bool nameTaken(const std::string& path) { return ::GetFileAttributesW(wideOf(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-std::time_t modifiedTime(const std::string& path) {
+long long modifiedNanoseconds(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!::GetFileAttributesExW(wideOf(path).c_str(), GetFileExInfoStandard, &data)) return 0;
-    return unixTimeOf(data.ftLastWriteTime);
+    return unixNanosecondsOf(data.ftLastWriteTime);
+}
+
+std::time_t modifiedTime(const std::string& path) { return static_cast<std::time_t>(modifiedNanoseconds(path) / 1000000000); }
+
+bool moveToFreeName(const std::string& from, const std::string& to) {
+    return ::MoveFileExW(wideOf(from).c_str(), wideOf(to).c_str(), MOVEFILE_WRITE_THROUGH);
 }
 
 void removeFile(const std::string& path) { ::DeleteFileW(wideOf(path).c_str()); }
@@ -43,6 +49,8 @@ std::string lastPartOf(const std::string& path) {
     const std::size_t separator = path.find_last_of("/\\");
     return separator == std::string::npos ? path : path.substr(separator + 1);
 }
+
+std::string folderPartOf(const std::string& path) { return path.substr(0, path.size() - lastPartOf(path).size()); }
 
 long processNumber() { return static_cast<long>(::GetCurrentProcessId()); }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -218,7 +219,41 @@ void drawCircle(float x, float y, float r, float c, std::optional<float> aspect)
     ellipse(static_cast<int>(cx), static_cast<int>(cy), a, b, ci);
 }
 
-void forgetTextCells() { page.drawnOver.fill(true); }
+void paintCell(std::size_t index, CellText text, const std::array<std::uint64_t, cellSize>& rows) {
+    page.cells[index] = text;
+    const std::size_t row = index / cellColumns, col = index % cellColumns;
+    addRows(page.rowsWritten, static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
+    auto* line = &page.pixels[(row * cellSize * pageWidth) + col * cellSize];
+    for (int y = 0; y < cellSize; ++y, line += pageWidth) std::memcpy(line, &rows[static_cast<std::size_t>(y)], cellSize);
+}
+
+void scrollTextRowUp() {
+    std::copy(page.pixels.begin() + cellSize * pageWidth, page.pixels.end(), page.pixels.begin());
+    std::fill(page.pixels.end() - cellSize * pageWidth, page.pixels.end(), std::uint8_t{0});
+    std::copy(page.cells.begin() + cellColumns, page.cells.end(), page.cells.begin());
+    std::fill(page.cells.end() - cellColumns, page.cells.end(), blankCell);
+    std::copy(page.drawnOver.begin() + 1, page.drawnOver.end(), page.drawnOver.begin());
+    page.drawnOver.back() = false;
+    addRows(page.rowsWritten, 0, pageHeight - 1);
+}
+
+void copyRowsToPage(const std::array<std::uint8_t, pageWidth * pageHeight>& pixels, const RowSet& rows) {
+    forEachRowRun(rows, [&](int first, int end) {
+        std::memcpy(page.pixels.data() + first * pageWidth, pixels.data() + first * pageWidth,
+                    static_cast<std::size_t>((end - first) * pageWidth));
+        drawnOver(first, end - 1);
+    });
+}
+
+void restorePage(const Page& saved) {
+    RowSet written = page.rowsWritten;
+    for (int y = 0; y < pageHeight; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y * pageWidth);
+        if (std::memcmp(&page.pixels[at], &saved.pixels[at], pageWidth) != 0) addRows(written, y, y);
+    }
+    page = saved;
+    page.rowsWritten = written;
+}
 
 void clearScreen() {
     page.pixels.fill(0);

@@ -68,7 +68,7 @@ struct Page {
     std::array<bool, cellRows> drawnOver;
     // The pixel rows written since whoever watches the page for changes last
     // emptied the set; every operation here adds what it writes. A row not in
-    // it holds what it held then.
+    // it holds what it held then. Only the operations below write pixels.
     RowSet rowsWritten;
 };
 
@@ -90,10 +90,16 @@ void fillBox(float x1, float y1, float x2, float y2, float c);
 bool radiusDrawable(float r);
 // Without aspect a round circle. A radius that is not drawable draws nothing.
 void drawCircle(float x, float y, float r, float c, std::optional<float> aspect = std::nullopt);
-// After page.pixels were written other than by these operations: what the
-// text cells show is no longer known. Such a writer adds the rows it wrote
-// to rowsWritten itself, unless it keeps the watcher's copy of them in step.
-void forgetTextCells();
+// Cell `index` of the text grid shows `text`, drawn as its eight rows of
+// eight pixels (one byte each, left pixel in the lowest byte on a
+// little-endian machine, as memcpy lays them).
+void paintCell(std::size_t index, CellText text, const std::array<std::uint64_t, cellSize>& rows);
+// The whole page one text row up, a blank row at the bottom.
+void scrollTextRowUp();
+// Rows of `pixels` onto the page; their text cells are no longer known.
+void copyRowsToPage(const std::array<std::uint8_t, pageWidth * pageHeight>& pixels, const RowSet& rows);
+// The page back as it was saved, marking every row that this changes.
+void restorePage(const Page& saved);
 // Whole page to colour 0, text position to row 1, column 1.
 void clearScreen();
 // The page as a fresh program has it: black, text at 1/1 in colour 15.

@@ -83,7 +83,8 @@ Target targetOf(const std::string& path) {
         if (errno == ENOENT) return {modeForNewFile()};
         failWriting(errno, path);
     }
-    if (S_ISDIR(st.st_mode)) failWriting(EISDIR, path);
+    // A device or FIFO stays what it is, as it does for a read.
+    if (!S_ISREG(st.st_mode)) throw Failure(err::pathFileAccess);
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) failWriting(errno, path);
     return {static_cast<mode_t>(st.st_mode & 07777), true, st.st_uid, st.st_gid};
 }
@@ -230,8 +231,15 @@ void writeFileAtomically(const std::string& path, const std::string& text) {
 }
 
 bool copyFileAtomically(const std::string& from, const std::string& to, const std::string& unlessItHolds) {
+    // Not even opened when it is no regular file: opening some devices does something.
+    struct stat named {};
+    if (::stat(from.c_str(), &named) != 0) {
+        if (errno == ENOENT) return false;
+        fail(errno, from);
+    }
+    if (!S_ISREG(named.st_mode)) throw Failure(err::pathFileAccess);
     Descriptor source;
-    source.fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    source.fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (source.fd < 0) {
         if (errno == ENOENT) return false;
         fail(errno, from);
@@ -268,7 +276,8 @@ int errorNumberOf(int errnoValue, const std::string& path) {
             return parentThere ? err::fileNotFound : err::pathNotFound;
         }
         case EACCES:
-        case EPERM: return err::permissionDenied;
+        case EPERM:
+        case EROFS: return err::permissionDenied;
         case ENAMETOOLONG:
         case EINVAL:
         case EILSEQ: return err::badFileName;

@@ -5,7 +5,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -46,22 +45,16 @@ void knowRow(std::size_t row) {
 }
 
 // Puts text into cell `index` of a known row, unless it shows that already.
-void paintCell(std::size_t index, CellText text) {
-    CellText& shown = page.cells[index];
-    if (shown == text) return;
-    shown = text;
+void showCell(std::size_t index, CellText text) {
+    if (page.cells[index] == text) return;
     const Glyph& glyph = font()[text & 0xFF];
     const std::uint64_t colour = 0x0101010101010101u * (text >> 8);
-    const std::size_t row = index / cellColumns, col = index % cellColumns;
-    addRows(page.rowsWritten, static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
-    auto* line = &page.pixels[(row * cellSize * pageWidth) + col * cellSize];
-    for (int y = 0; y < cellSize; ++y, line += pageWidth) {
-        const std::uint64_t pixels = rowMasks[glyph[static_cast<std::size_t>(y)]] & colour;
-        std::memcpy(line, &pixels, sizeof pixels);
-    }
+    std::array<std::uint64_t, cellSize> rows;
+    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = rowMasks[glyph[y]] & colour;
+    paintCell(index, text, rows);
 }
 
-// Text held back by holdText: the last text of every cell written since,
+// Text held back while a TextHold lives: the last text of every cell written since,
 // unknownCell where none was, and of each row the columns written.
 struct HeldText {
     bool holding = false;
@@ -84,7 +77,7 @@ void paintHeld() {
             const CellText text = held.last[index];
             if (text == unknownCell) continue;
             held.last[index] = unknownCell;
-            paintCell(index, text);
+            showCell(index, text);
         }
         held.from[row] = cellColumns;
         held.to[row] = 0;
@@ -95,13 +88,7 @@ void paintHeld() {
 void scrollIfBelow() {
     if (page.textRow <= textRows) return;
     paintHeld();
-    std::copy(page.pixels.begin() + cellSize * pageWidth, page.pixels.end(), page.pixels.begin());
-    std::fill(page.pixels.end() - cellSize * pageWidth, page.pixels.end(), std::uint8_t{0});
-    std::copy(page.cells.begin() + cellColumns, page.cells.end(), page.cells.begin());
-    std::fill(page.cells.end() - cellColumns, page.cells.end(), blankCell);
-    std::copy(page.drawnOver.begin() + 1, page.drawnOver.end(), page.drawnOver.begin());
-    page.drawnOver.back() = false;
-    addRows(page.rowsWritten, 0, pageHeight - 1);
+    scrollTextRowUp();
     page.textRow = textRows;
 }
 
@@ -117,7 +104,7 @@ void writeCells(int row, int col, std::string_view t) {
     };
     if (!held.holding) {
         knowRow(r);
-        for (std::size_t i = 0; i < t.size(); ++i) paintCell(first + i, textOf(t[i]));
+        for (std::size_t i = 0; i < t.size(); ++i) showCell(first + i, textOf(t[i]));
         return;
     }
     for (std::size_t i = 0; i < t.size(); ++i) held.last[first + i] = textOf(t[i]);
@@ -172,9 +159,9 @@ std::optional<std::string> answerOf(const std::string& line) {
 
 }  // namespace
 
-void holdText() { held.holding = true; }
+TextHold::TextHold() { held.holding = true; }
 
-void releaseText() {
+TextHold::~TextHold() {
     paintHeld();
     held.holding = false;
 }

@@ -11,12 +11,16 @@ namespace platform {
 constexpr int textColumns = cellColumns;
 constexpr int textRows = cellRows;
 
-// Text written from holdText to releaseText reaches the page at the
-// release, each cell with the last text written into it: the page ends up
-// as without them, but a cell written over and back is not drawn at all.
-// Nothing but text may draw in between.
-void holdText();
-void releaseText();
+// Text written while a TextHold lives reaches the page when it ends, however
+// that is, each cell with the last text written into it: the page ends up
+// as without the hold, but a cell written over and back is not drawn at all.
+// Nothing but text may draw while it lives.
+struct TextHold {
+    TextHold();
+    ~TextHold();
+    TextHold(const TextHold&) = delete;
+    TextHold& operator=(const TextHold&) = delete;
+};
 
 void locate(int row, int col);
 void setTextColor(float c);

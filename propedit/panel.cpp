@@ -51,17 +51,17 @@ Pass refreshEditor(const std::string& key) {
     const int n = selectedSlot();
     fieldCount = fieldCountOf(editTable, n);
     if (fieldIndex > fieldCount) fieldIndex = fieldCount;
-    if (!key.empty() || panelShown == 0) {
+    const bool redraw = !key.empty() || panelShown == 0;
+    if (redraw) {
         panelShown = 1;
         render::drawShape(editTable, model::slotOf(prevSel));
         render::drawShape(editTable, n, markColour);
-        // Entries overlap: blank runs wipe the places that the entries after
-        // them fill again, and the field mark rewrites one entry.
-        platform::holdText();
-        writePanel(n);
     }
+    // Entries overlap: blank runs wipe the places that the entries after
+    // them fill again, and the field mark rewrites one entry.
+    const platform::TextHold hold;
+    if (redraw) writePanel(n);
     markField(n);
-    platform::releaseText();
     return Pass::goOn;
 }
 

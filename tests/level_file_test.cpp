@@ -237,6 +237,18 @@ TEST_F(LevelFile, ObjectsAboveOneHundredStayInStep) {
     EXPECT_EQ(save(), vt::levelText(lines));
 }
 
+// A kind whose print form is a kind with a longer record is written with that
+// record, so the file reads back as its print forms say, record for record.
+TEST_F(LevelFile, KindsWithinRoundingOfALongerRecordReadBackInStep) {
+    load(vt::levelText({" 3  2  0 ", " 3.0000002 -1 -2  3  4  5 ", " 4.9999995  6  7  8  9  10 ", " 1  11  12  13  14  15 ",
+                        " 3.9999998  16  17 ", " 1  18  19 "}));
+    EXPECT_EQ(save(), vt::levelText({" 3  2  0 ", " 3 -1 -2  3  4  5  0  0  0 ", " 5  6  7  8  9  10  0  0  0 ",
+                                     " 1  11  12  13  14  15 ", " 4  16  17  0  0 ", " 1  18  19 "}));
+    levelfile::readLevelFile();
+    EXPECT_EQ((std::array{boxes.kind[1], boxes.kind[2], boxes.kind[3], boxes.x1[3]}), (std::array{3.f, 5.f, 1.f, 11.f}));
+    EXPECT_EQ((std::array{points.kind[1], points.kind[2], points.x[2]}), (std::array{4.f, 1.f, 18.f}));
+}
+
 TEST_F(LevelFile, BadInputFails) {
     struct Case {
         const char* what;

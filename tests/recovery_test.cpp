@@ -7,6 +7,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
 #include <regex>
 #include <thread>
 
@@ -35,17 +38,23 @@ std::vector<std::string> recoveryCopies(const vt::Sandbox& box) {
     return copies;
 }
 
-// The headless runner started in the background.
+// The headless runner started in the background; its stderr goes to
+// `name`.err, when a name is given.
 struct Background {
     pid_t pid = -1;
-    Background(const vt::Sandbox& box, const std::string& script) {
-        box.writeFile("script.keys", script);
+    Background(const vt::Sandbox& box, const std::string& script, const std::string& name = "script",
+               const char* option = nullptr) {
+        box.writeFile(name + ".keys", script);
         pid = fork();
         if (pid == 0) {
             if (chdir(box.dir.c_str()) != 0) _exit(127);
             setenv("XDG_STATE_HOME", box.state.c_str(), 1);
-            std::freopen("/dev/null", "w", stderr);
-            execl(VEXO_HEADLESS_BIN, VEXO_HEADLESS_BIN, "script.keys", static_cast<char*>(nullptr));
+            std::freopen((name + ".err").c_str(), "w", stderr);
+            const std::string keys = name + ".keys";
+            if (option)
+                execl(VEXO_HEADLESS_BIN, VEXO_HEADLESS_BIN, option, keys.c_str(), static_cast<char*>(nullptr));
+            else
+                execl(VEXO_HEADLESS_BIN, VEXO_HEADLESS_BIN, keys.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
     }
@@ -64,10 +73,10 @@ struct Background {
     }
 };
 
-bool recoveryAppears(const vt::Sandbox& box) {
+bool recoveryAppears(const vt::Sandbox& box, std::size_t copies = 1) {
     for (auto until = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < until;
          std::this_thread::sleep_for(20ms))
-        if (!recoveryCopies(box).empty()) return true;
+        if (recoveryCopies(box).size() >= copies) return true;
     return false;
 }
 
@@ -137,12 +146,135 @@ TEST(Recovery, APauseWritesTheCopySoThatEvenSigkillLosesNothing) {
 TEST(Recovery, NoCopyWhenNothingIsUnsaved) {
     vt::Sandbox box;
     for (const std::string& script : {std::string("@wait 1200 Up Esc"), edits + "\"s\" \"1\" Enter @wait 1200 Esc",
-                                      edits + "\"n\" Esc"}) {
+                                      edits + "\"s\" \"1\" Enter \"n\" \"o\" \"1\" Enter Esc"}) {
         vt::Run run = vt::runHeadless(box, script);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "") << script;
         EXPECT_TRUE(recoveryCopies(box).empty()) << script;
     }
+}
+
+TEST(Recovery, WorkLeftByNOrOIsKeptForRecover) {
+    // What a save right before "n" or "o" would have written: the edits, a
+    // pause (the copy is written) and one more point.
+    vt::Sandbox reference;
+    vt::runHeadless(reference, edits + "\"j\" " + saveAs1);
+    for (const char* leave : {"\"n\"", "\"o\" \"5\" Enter"}) {
+        vt::Sandbox box;
+        box.writeLevel("5", vt::levelText({" 0  0  0 "}));
+        vt::Run left = vt::runHeadless(box, edits + "@wait 1200 \"j\" " + leave + " @wait 1200 Esc");
+        EXPECT_EQ(left.status, 0) << left.err;
+        EXPECT_EQ(left.err, "") << leave;
+        ASSERT_EQ(recoveryCopies(box).size(), 1u) << leave << ": the new level has no copy of its own";
+
+        vt::Run next = vt::runHeadless(box, "Esc");
+        EXPECT_TRUE(saysUnsavedWork(next.err)) << leave << ": " << next.err;
+        vt::Run recovered = vt::runHeadless(box, saveAs1, "--recover");
+        EXPECT_EQ(recovered.err, "") << leave;
+        EXPECT_EQ(box.readLevel("1"), reference.readLevel("1")) << leave;
+    }
+}
+
+// What --recover=list says of each copy, by id.
+std::map<std::string, std::string> listed(const vt::Sandbox& box) {
+    vt::Run list = vt::runHeadless(box, "", "--recover=list");
+    EXPECT_EQ(list.status, 0) << list.err;
+    std::map<std::string, std::string> lines;
+    std::istringstream in(list.out);
+    for (std::string line; std::getline(in, line);) lines[line.substr(0, line.find(' '))] = line;
+    return lines;
+}
+
+TEST(Recovery, ALiveRunsCopyIsNeitherOfferedNorTouchedByAnother) {
+    vt::Sandbox box;
+    Background live(box, edits + "\"j\" @wait 60000", "live");
+    ASSERT_TRUE(recoveryAppears(box));
+    const std::string copy = recoveryCopies(box)[0];
+    const std::string held = box.readFile(copy.substr(box.dir.size() + 1));
+    vt::Run plain = vt::runHeadless(box, "Esc");
+    EXPECT_EQ(plain.err, "") << "a live run's copy is no unsaved work";
+    EXPECT_TRUE(listed(box).empty());
+
+    // Started while the first lives, it finds nothing to take up and keeps its own copy.
+    Background second(box, "\"c\" \"c\" \"c\" @wait 60000", "second", "--recover");
+    ASSERT_TRUE(recoveryAppears(box, 2));
+    EXPECT_EQ(box.readFile("second.err"), "vexoedit: no recovery copy of unsaved work for this install directory\n");
+    EXPECT_EQ(box.readFile(copy.substr(box.dir.size() + 1)), held);
+    live.endWith(SIGKILL);
+    second.endWith(SIGKILL);
+
+    // Both kept what they had; the first run's state comes back whole.
+    const auto copies = listed(box);
+    ASSERT_EQ(copies.size(), 2u);
+    std::string first;
+    for (const auto& [id, line] : copies) {
+        EXPECT_TRUE(std::regex_search(line, std::regex("  level 999  boxes (1  points 2|0  points 3)  vexoedit-headless$")))
+            << line;
+        if (line.find("boxes 1") != std::string::npos) first = id;
+    }
+    vt::Sandbox reference;
+    vt::runHeadless(reference, edits + "\"j\" " + saveAs1);
+    vt::Run recovered = vt::runHeadless(box, saveAs1, "--recover=" + first);
+    EXPECT_EQ(recovered.err, "");
+    EXPECT_EQ(box.readLevel("1"), reference.readLevel("1"));
+}
+
+TEST(Recovery, TheListNamesEveryCopyAndAnIdTakesThatOne) {
+    vt::Sandbox box;
+    // Three ended runs: one point, two points, three points; the newest is then damaged.
+    for (const char* points : {"\"c\"", "\"c\" \"c\"", "\"c\" \"c\" \"c\""}) {
+        vt::runHeadless(box, std::string(points) + " Esc");
+        std::this_thread::sleep_for(20ms);
+    }
+    std::map<std::string, std::string> byPoints;
+    for (const auto& [id, line] : listed(box)) byPoints[line.substr(line.find("points ") + 7, 1)] = id;
+    ASSERT_EQ(byPoints.size(), 3u);
+    const std::string damaged = box.state + "/vexoedit/recovery-" + byPoints["3"] + ".txt";
+    fs::resize_file(damaged, fs::file_size(damaged) / 2);
+
+    const auto lines = listed(box);
+    ASSERT_EQ(lines.size(), 3u);
+    const std::string when = R"(  20\d\d-\d\d-\d\d [0-2]\d:[0-5]\d  )";
+    EXPECT_TRUE(std::regex_match(lines.at(byPoints["1"]), std::regex(byPoints["1"] + when + "level 999  boxes 0  points 1  vexoedit-headless")))
+        << lines.at(byPoints["1"]);
+    EXPECT_TRUE(std::regex_match(lines.at(byPoints["3"]), std::regex(byPoints["3"] + when + "level 999  damaged")))
+        << lines.at(byPoints["3"]);
+
+    // An id takes that copy; plain --recover the newest intact one; a damaged one is refused.
+    vt::Run first = vt::runHeadless(box, "\"s\" \"1\" Enter", "--recover=" + byPoints["1"]);
+    EXPECT_EQ(first.err, "");
+    EXPECT_EQ(box.readLevel("1").substr(0, 11), " 0  1  0 \r\n");
+    vt::Run newest = vt::runHeadless(box, "\"s\" \"2\" Enter", "--recover");
+    EXPECT_EQ(newest.err, "");
+    EXPECT_EQ(box.readLevel("2").substr(0, 11), " 0  2  0 \r\n");
+    vt::Run refused = vt::runHeadless(box, "Esc", "--recover=" + byPoints["3"]);
+    EXPECT_EQ(refused.err, "vexoedit: the recovery copy " + damaged + " is damaged; it is left as it is and not used\n");
+    vt::Run unknown = vt::runHeadless(box, "Esc", "--recover=20000101-000000-1");
+    EXPECT_EQ(unknown.err, "vexoedit: no recovery copy 20000101-000000-1 of unsaved work for this install directory\n");
+    EXPECT_EQ(listed(box).size(), 1u) << "the taken copies were saved, so they are gone";
+}
+
+TEST(Recovery, TheNewestFiftyCopiesYoungerThanThirtyDaysStay) {
+    vt::Sandbox box;
+    fs::create_directories(box.state + "/vexoedit");
+    const std::time_t now = std::time(nullptr);
+    auto field = [](const std::string& name, const std::string& value) {
+        return name + " " + std::to_string(value.size()) + "\n" + value + "\n";
+    };
+    // 55 copies an hour apart, and one of 31 days ago.
+    for (int i = 0; i <= 55; ++i) {
+        const std::time_t t = i == 55 ? now - 31 * 24 * 3600 : now - i * 3600;
+        box.writeFile("state/vexoedit/recovery-copy" + std::to_string(i) + ".txt",
+                      "vexoedit recovery copy\n" + field("install", box.levels) + field("level", std::to_string(i)) +
+                          field("file", vt::levelText({" 0  0  0 "})) + field("time", std::to_string(t)));
+    }
+    vt::Run run = vt::runHeadless(box, "Esc");
+    EXPECT_EQ(run.status, 0);
+    std::set<std::string> kept;
+    for (const std::string& c : recoveryCopies(box)) kept.insert(fs::path(c).filename().string());
+    EXPECT_EQ(kept.size(), 50u);
+    EXPECT_TRUE(kept.contains("recovery-copy0.txt") && kept.contains("recovery-copy49.txt"));
+    EXPECT_FALSE(kept.contains("recovery-copy50.txt") || kept.contains("recovery-copy55.txt"));
 }
 
 TEST(Recovery, AMissingOrDamagedCopyIsSaidAndLevel999Opens) {

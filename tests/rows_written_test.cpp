@@ -64,10 +64,9 @@ TEST(RowsWritten, EveryWriterMarksTheRowsItChanges) {
         {"text wrapping onto the next row", [] { platform::locate(41, 76); platform::printText("wrapping text", false); }},
         {"held text",
          [] {
-             platform::holdText();
+             const platform::TextHold hold;
              platform::locate(50, 2);
              platform::printText("held", false);
-             platform::releaseText();
          }},
         {"scrolling", [] { platform::locate(61, 1); platform::printText("x", false); }},
         {"typed line with a character taken back",
@@ -79,6 +78,13 @@ TEST(RowsWritten, EveryWriterMarksTheRowsItChanges) {
              platform::inputText("Q");
          }},
         {"clear screen", [] { platform::clearScreen(); }},
+        {"restore of a saved page",
+         [] {
+             platform::Page saved = page;
+             saved.pixels[static_cast<std::size_t>(300 * platform::pageWidth + 7)] = 12;
+             saved.rowsWritten = {};
+             platform::restorePage(saved);
+         }},
     };
     for (const Case& c : cases) {
         busyPage();

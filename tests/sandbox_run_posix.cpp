@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "tests/vexolevel_support.h"
+
 namespace vt {
 
 namespace {
@@ -26,6 +28,19 @@ int runInSandbox(const Sandbox& box, const std::string& program, const std::vect
     command += " >" + shellQuoted(outFile) + " 2>" + shellQuoted(errFile) + " </dev/null";
     const int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+}
+
+ToolRun runShell(const Sandbox& box, const std::string& command) {
+    box.writeFile("tool-command.sh", command + "\n");
+    const std::string line = "cd " + shellQuoted(box.dir) + " && mkdir -p state && HOME=" + shellQuoted(box.state) +
+                             " XDG_STATE_HOME=" + shellQuoted(box.state) + " VEXOLEVEL='" VEXO_LEVEL_BIN
+                             "' sh tool-command.sh >tool-out.txt 2>tool-err.txt </dev/null";
+    const int raw = std::system(line.c_str());
+    ToolRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    run.out = box.readFile("tool-out.txt");
+    run.err = box.readFile("tool-err.txt");
+    return run;
 }
 
 std::string newTemporaryDirectory() {

@@ -4,6 +4,8 @@
 // save says so.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +15,7 @@
 
 #include "tests/child_run.h"
 #include "tests/test_support.h"
+#include "tests/vexolevel_support.h"
 
 namespace {
 
@@ -140,6 +143,56 @@ TEST(SaveFaults, DirectoryInTheLevelFilesPlaceStays) {
     EXPECT_EQ(run.err, "Some Fuckin' Error : 75 \n");
     EXPECT_EQ(box.readFile("levels/level5.dat/inside"), "kept");
     EXPECT_EQ(namesIn(box.levels), (std::vector<std::string>{"level5.dat", "level999.dat"}));
+}
+
+TEST(SaveFaults, ReadOnlyMountKeepsTheEarlierLevel) {
+    vt::Sandbox box;
+    const std::string mounted = box.dir + "/ro";
+    fs::create_directory(mounted);
+    if (::geteuid() != 0 || ::mount("tmpfs", mounted.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "needs root to mount a file system";
+    box.writeFile("config.dat", "\"" + mounted + "/\"\r\n");
+    box.writeFile("ro/level5.dat", "earlier\r\n");
+    ASSERT_EQ(::mount("tmpfs", mounted.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
+    const vt::ChildRun run = vt::runChild(box, "\"s5\" Enter", 30);
+    EXPECT_EQ(run.err, "Some Fuckin' Error : 70 \n");
+    EXPECT_EQ(box.readFile("ro/level5.dat"), "earlier\r\n");
+    ::umount(mounted.c_str());
+}
+
+// FIFOs and device nodes (made here, never the machine's own) in the level
+// file's place, and links to them: the editor's save and vexolevel dat refuse
+// them as a read does, and they stay what they were.
+TEST(SaveFaults, WhatIsNoRegularFileIsNeverReplaced) {
+    struct Case {
+        const char* what;
+        bool device, linked;
+    };
+    for (const Case& c : {Case{"fifo", false, false}, Case{"device", true, false}, Case{"link to a fifo", false, true},
+                          Case{"link to a device", true, true}}) {
+        vt::Sandbox box;
+        const std::string node = box.dir + "/node";
+        if (c.device ? ::mknod(node.c_str(), S_IFCHR | 0666, ::makedev(1, 5)) != 0 : ::mkfifo(node.c_str(), 0666) != 0)
+            GTEST_SKIP() << "cannot make a " << c.what << " here";
+        const std::string level = box.levels + "level5.dat";
+        if (c.linked) fs::create_symlink(node, level);
+        else fs::rename(node, level);
+        const std::string made = c.linked ? node : level;
+        const auto unchanged = [&] {
+            struct stat st {};
+            return ::stat(made.c_str(), &st) == 0 && (c.device ? S_ISCHR(st.st_mode) : S_ISFIFO(st.st_mode)) &&
+                   (!c.linked || fs::is_symlink(level));
+        };
+        const vt::ChildRun run = saveOverEarlier(box);
+        EXPECT_EQ(run.err, "Some Fuckin' Error : 75 \n") << c.what;
+        EXPECT_TRUE(unchanged()) << c.what;
+        box.writeFile("in.json", R"({"extraHeader":0,"boxes":[],"points":[]})");
+        const vt::ToolRun tool = vt::runVexolevel(box, {"dat", "in.json", level});
+        EXPECT_EQ(tool.status, 1) << c.what;
+        EXPECT_NE(tool.err.find("cannot be written: path/file access error (error 75)"), std::string::npos) << tool.err;
+        EXPECT_TRUE(unchanged()) << c.what;
+        EXPECT_EQ(namesIn(box.levels), (std::vector<std::string>{"level5.dat", "level999.dat"})) << c.what;
+    }
 }
 
 // The install directory goes while the editor runs: it has loaded level 999

@@ -74,7 +74,7 @@ TEST(TextFileErrors, ErrnoMapping) {
         {ENFILE, box.levels + "x", 67},
         {EIO, box.levels + "x", 57},
         {EISDIR, box.levels + "x", 75},
-        {EROFS, box.levels + "x", 75},
+        {EROFS, box.levels + "x", 70},
         {ENXIO, box.levels + "x", 68},
         {ENODEV, box.levels + "x", 68},
         {ELOOP, box.levels + "x", 75},

@@ -158,9 +158,10 @@ TEST_F(TextGrid, TextWrittenAgainOverGraphicsIsDrawnAgain) {
         EXPECT_EQ(cellPixels(10, 5), written);
         // Held text reaches the page the same way.
         draw();
-        platform::holdText();
-        writeAt(10, 5, "W", 14);
-        platform::releaseText();
+        {
+            const platform::TextHold hold;
+            writeAt(10, 5, "W", 14);
+        }
         EXPECT_EQ(cellPixels(10, 5), written);
     }
 }
@@ -168,12 +169,13 @@ TEST_F(TextGrid, TextWrittenAgainOverGraphicsIsDrawnAgain) {
 TEST_F(TextGrid, HeldTextEndsAsTheLastTextOfEachCellAndKeepsThePosition) {
     writeAt(57, 1, "Kind: 3 ", 15);
     const std::vector<int> blank = cellPixels(58, 70);
-    platform::holdText();
-    writeAt(57, 1, "X1:        ", 15);
-    writeAt(57, 4, " 12 ", 4);
-    writeAt(58, 78, "long", 15);  // wraps to the next row
-    EXPECT_EQ(row(57).substr(0, 8), "Kind: 3 ");  // nothing drawn yet
-    platform::releaseText();
+    {
+        const platform::TextHold hold;
+        writeAt(57, 1, "X1:        ", 15);
+        writeAt(57, 4, " 12 ", 4);
+        writeAt(58, 78, "long", 15);  // wraps to the next row
+        EXPECT_EQ(row(57).substr(0, 8), "Kind: 3 ");  // nothing drawn yet
+    }
     EXPECT_EQ(row(57).substr(0, 11), "X1: 12     ");
     EXPECT_EQ(row(59).substr(0, 4), "long");
     EXPECT_EQ(cellPixels(58, 78), blank);
@@ -183,6 +185,18 @@ TEST_F(TextGrid, HeldTextEndsAsTheLastTextOfEachCellAndKeepsThePosition) {
     for (int c = 4; c <= 7; ++c)
         for (int p : cellPixels(57, c)) colours.insert(p);
     EXPECT_EQ(colours, (std::set<int>{0, 4}));
+}
+
+TEST_F(TextGrid, HeldTextReachesThePageWhenAFailureEndsTheHold) {
+    try {
+        const platform::TextHold hold;
+        writeAt(57, 1, "held", 15);
+        throw 1;
+    } catch (int) {
+    }
+    EXPECT_EQ(row(57).substr(0, 4), "held");
+    writeAt(58, 1, "after", 15);  // no longer held
+    EXPECT_EQ(row(58).substr(0, 5), "after");
 }
 
 // Scrolling moves what the cells are known to show along with their pixels.

@@ -49,11 +49,21 @@ TEST(VexolevelCheck, EachProblemAtItsLineAndColumn) {
          "L.dat:2:5: point 1 x: 12345678 is saved as 1.234568E+07 and reads back as 12345680\n"
          "L.dat:2:15: point 1 y: 0.12345679 is saved as .1234568 and reads back as 0.1234568\n"},
         {"a kind that a save turns into one with a longer record",
-         vt::levelText({" 1  0  0 ", " 3.0000002  10  10  20  20  0 "}),
+         vt::levelText({" 1  1  0 ", " 3.0000002 -10 -10  20  20  0 ", " 3.9999998  1  1 "}),
          "L.dat:2:2: box 1 kind: 3.0000002 is saved as 3 and reads back as 3\n"
          "L.dat:2:2: box 1 kind: 3.0000002 is drawn by nothing\n"
-         "L.dat:2:2: box 1 kind: a save writes 3.0000002 as 3, whose record has 9 items, not 6: the saved file "
-         "reads differently from here on\n"},
+         "L.dat:2:2: box 1 kind: a save writes 3.0000002 as 3, with the 9 items of its record, not 6: it adds auxX 0, "
+         "auxY 0, speed 0\n"
+         "L.dat:3:2: point 1 kind: 3.9999998 is saved as 4 and reads back as 4\n"
+         "L.dat:3:2: point 1 kind: 3.9999998 is drawn by nothing\n"
+         "L.dat:3:2: point 1 kind: a save writes 3.9999998 as 4, with the 5 items of its record, not 3: it adds "
+         "radius 0, jForce 0\n"},
+        {"a record an earlier save wrote short: one line, not one per shifted item",
+         vt::levelText({" 3  1  0 ", " 1  0  0  5  5  0 ", " 5  10  10  20  20  400 ", " 1  7  7  8  8  0 ",
+                        " 4  100  100 ", "1 2"}),
+         "L.dat:3:2: box 2: its line ends after 6 items, but kind 5 takes 9 (an earlier save wrote a kind such as "
+         "3.0000002 so): the editor and the game read every record from here on out of step\n"
+         "L.dat:7:1: file ends early: point 1 y is missing (error 62)\n"},
         {"corners a save reorders",
          vt::levelText({" 2  0  0 ", " 1  200  80  100  50  0 ", " 3  300  200  340  210  3  100  250  100 "}),
          "L.dat:2:2: box 1: a save reorders its corners: x1 200 becomes 100, y1 80 becomes 50, x2 100 becomes 200, "

@@ -29,17 +29,19 @@ std::string throughJson(const vt::Sandbox& box, const std::string& level) {
 TEST(VexolevelJson, PrintsTheFieldsOfEachKindInShortestNumbers) {
     vt::Sandbox box;
     box.writeFile("L.dat", vt::levelText({" 3  2  7.5 ", " 3  300  200  340  210  3  500  200  100 ",
-                                          " 5  .1  -3  1E+10  12345680  400  5  5  1 ", " 6  2  1  0  0  0 ",
+                                          " 5  .1  -3  1E+10  12345680  400  5  5  1 ",
+                                          " 6  1.5E+10  123456790  1E+07  -3.402823E+38  1E-45 ",
                                           " 4  320  240  10  20 ", " 1  1.5E-07  -0 "}));
     const vt::ToolRun run = vt::runVexolevel(box, {"json", "L.dat"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
               "{\n"
+              "  \"$schema\": \"level.schema.json\",\n"
               "  \"extraHeader\": 7.5,\n"
               "  \"boxes\": [\n"
               "    {\"kind\":3,\"x1\":300,\"y1\":200,\"x2\":340,\"y2\":210,\"time\":3,\"auxX\":500,\"auxY\":200,\"speed\":100},\n"
               "    {\"kind\":5,\"x1\":0.1,\"y1\":-3,\"x2\":1e+10,\"y2\":12345680,\"time\":400,\"auxX\":5,\"auxY\":5,\"tag\":1},\n"
-              "    {\"kind\":6,\"x1\":2,\"y1\":1,\"x2\":0,\"y2\":0,\"time\":0}\n"
+              "    {\"kind\":6,\"x1\":1.5e+10,\"y1\":1.2345679e+08,\"x2\":1e+07,\"y2\":-3.402823e+38,\"time\":1e-45}\n"
               "  ],\n"
               "  \"points\": [\n"
               "    {\"kind\":4,\"x\":320,\"y\":240,\"radius\":10,\"jForce\":20},\n"
@@ -48,7 +50,7 @@ TEST(VexolevelJson, PrintsTheFieldsOfEachKindInShortestNumbers) {
               "}\n");
     box.writeFile("E.dat", vt::levelText({" 0  0  0 "}));
     EXPECT_EQ(vt::runVexolevel(box, {"json", "E.dat"}).out,
-              "{\n  \"extraHeader\": 0,\n  \"boxes\": [],\n  \"points\": []\n}\n");
+              "{\n  \"$schema\": \"level.schema.json\",\n  \"extraHeader\": 0,\n  \"boxes\": [],\n  \"points\": []\n}\n");
 }
 
 TEST(VexolevelJson, EditorSavesComeBackByteForByte) {
@@ -143,7 +145,11 @@ TEST(VexolevelDat, RefusesWhatALevelCannotHoldWithItsPath) {
          "in.json: /points/0/radius: must be a number, not boolean"},
         {R"({"extraHeader":0,"boxes":[],"points":[{"kind":1,"x":1e39,"y":2}]})",
          "in.json: /points/0/x: a number is too large for single precision"},
-        {R"({"extraHeader":-1e400,"boxes":[],"points":[]})", "in.json: a number is too large for single precision"},
+        {R"({"extraHeader":-1e400,"boxes":[],"points":[]})", "in.json: /extraHeader: a number is too large for single precision"},
+        {R"({"extraHeader":0,"boxes":[],"points":[{"kind":1,"x":1,"y":2},{"kind":1,"x":1,"y":1e400}]})",
+         "in.json: /points/1/y: a number is too large for single precision"},
+        {R"({"$schema":5,"extraHeader":0,"boxes":[],"points":[]})",
+         "in.json: /$schema: must be a text naming the schema, not number"},
         {boxes(box5, 101), "in.json: /boxes/100/tag: box 101 cannot carry a tag: only boxes 1 to 100 do"},
         {R"({"extraHeader":0,)", "in.json: parse error at line 1, column 18: syntax error while parsing object key"},
     };
@@ -161,6 +167,20 @@ TEST(VexolevelDat, RefusesWhatALevelCannotHoldWithItsPath) {
     box.writeFile("in.json", list);
     EXPECT_EQ(vt::runVexolevel(box, {"dat", "in.json", "out.dat"}).status, 0);
     EXPECT_TRUE(box.exists("out.dat"));
+}
+
+// JSON written elsewhere may hold a kind within rounding of 3, 5 or 4: dat
+// writes it as the editor's save does, so the file reads back in step.
+TEST(VexolevelDat, KindsWithinRoundingReadBackAsTheirPrintForms) {
+    vt::Sandbox box;
+    box.writeFile("in.json", R"({"extraHeader":0,"boxes":[{"kind":3.0000002,"x1":-1,"y1":-2,"x2":3,"y2":4,"time":5},)"
+                             R"({"kind":4.9999995,"x1":1,"y1":2,"x2":3,"y2":4,"time":5},)"
+                             R"({"kind":1,"x1":6,"y1":7,"x2":8,"y2":9,"time":0}],)"
+                             R"("points":[{"kind":3.9999998,"x":1,"y":2},{"kind":1,"x":3,"y":4}]})");
+    ASSERT_EQ(vt::runVexolevel(box, {"dat", "in.json", "out.dat"}).status, 0);
+    EXPECT_EQ(box.readFile("out.dat"), vt::levelText({" 3  2  0 ", " 3 -1 -2  3  4  5  0  0  0 ", " 5  1  2  3  4  5  0  0  0 ",
+                                                      " 1  6  7  8  9  0 ", " 4  1  2  0  0 ", " 1  3  4 "}));
+    EXPECT_EQ(vt::runVexolevel(box, {"check", "out.dat"}).out, "");
 }
 
 TEST(VexolevelDat, FilesThatCannotBeUsed) {

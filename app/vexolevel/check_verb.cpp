@@ -5,6 +5,7 @@
 
 #include "app/vexolevel/level_check.h"
 #include "app/vexolevel/level_input.h"
+#include "app/vexolevel/standard_streams.h"
 #include "app/vexolevel/verbs.h"
 
 namespace vexolevel {
@@ -14,7 +15,7 @@ namespace {
 int check(const Args& args) {
     if (args.empty()) return usageError(checkVerb);
     for (const std::string& a : args)
-        if (a.starts_with("-")) return usageError(checkVerb);
+        if (isOption(a)) return usageError(checkVerb);
     int worst = status::ok;
     for (const std::string& path : args) {
         std::optional<platform::InputFile> f = openLevelFile(path);
@@ -24,7 +25,7 @@ int check(const Args& args) {
         }
         for (const Problem& p : checkLevel(*f)) {
             const Position at = positionOf(f->bytes, p.offset);
-            std::cout << path << ':' << at.line << ':' << at.column << ": " << p.message << '\n';
+            std::cout << inputName(path) << ':' << at.line << ':' << at.column << ": " << p.message << '\n';
             worst = std::max(worst, status::problem);
         }
     }
@@ -36,7 +37,7 @@ int check(const Args& args) {
 const Verb checkVerb{
     "check",
     "usage: vexolevel check LEVEL.dat...\n"
-    "Reads each file as the editor does and prints every problem as\n"
+    "Reads each file (\"-\": standard input) as the editor does and prints every problem as\n"
     "FILE:LINE:COLUMN: message: where the editor stops (the file ends early,\n"
     "a value too large, more than 200 boxes or points), what it reads silently\n"
     "(text read as 0, values dropped above object 100, trailing data, line ends\n"

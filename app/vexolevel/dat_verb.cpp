@@ -2,12 +2,11 @@
 #include <optional>
 #include <string>
 
-#include "app/vexolevel/error_text.h"
 #include "app/vexolevel/level_input.h"
 #include "app/vexolevel/level_json.h"
+#include "app/vexolevel/standard_streams.h"
 #include "app/vexolevel/verbs.h"
 #include "levelfile/level_file.h"
-#include "platform/failure.h"
 
 namespace vexolevel {
 
@@ -20,10 +19,10 @@ std::string parseMessage(const std::string& what) {
 }
 
 int dat(const Args& args) {
-    if (args.size() != 2 || args[0].starts_with("-") || args[1].starts_with("-")) return usageError(datVerb);
-    const std::string& in = args[0];
+    if (args.size() != 2 || isOption(args[0]) || isOption(args[1])) return usageError(datVerb);
+    const std::string in = inputName(args[0]);
     const std::string& out = args[1];
-    const std::optional<std::string> text = readInputFile(in);
+    const std::optional<std::string> text = readInputFile(args[0]);
     if (!text) return status::usage;
     try {
         levelFromJson(parseLevelJson(*text));
@@ -34,13 +33,7 @@ int dat(const Args& args) {
         say(in + ": " + (e.path.empty() ? "" : e.path + ": ") + e.what());
         return status::problem;
     }
-    try {
-        levelfile::writeLevel(out);
-    } catch (const platform::Failure& f) {
-        say(out + ": cannot be written: " + errorText(f.number));
-        return status::problem;
-    }
-    return status::ok;
+    return writeOutput(out, levelfile::orderedLevelText()) ? status::ok : status::problem;
 }
 
 }  // namespace
@@ -50,8 +43,9 @@ const Verb datVerb{
     "usage: vexolevel dat LEVEL.json OUT.dat\n"
     "Writes the level of LEVEL.json (as vexolevel json prints it) to OUT.dat\n"
     "with the editor's save: corners put in order, the file replaced only once\n"
-    "the new one is complete. A value that a level cannot hold is refused with\n"
-    "its JSON Pointer, and nothing is written.\n",
+    "the new one is complete. \"-\" reads standard input, or writes standard\n"
+    "output. A value that a level cannot hold is refused with its JSON Pointer,\n"
+    "and nothing is written.\n",
     dat,
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace vexolevel {
@@ -68,9 +69,21 @@ std::string quoted(std::string_view text) {
 }
 
 std::string valueText(float v) {
-    char buf[32];
-    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-    return std::string(buf, end);
+    char buf[64];
+    if (v != std::trunc(v) || !std::isfinite(v)) return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    // A whole number: its shortest digits, as digits alone when that is the
+    // value exactly and not longer (12345680; 123456790 is not 123456792).
+    const std::string scientific(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr);
+    const std::size_t e = scientific.find('e');
+    std::string digits = scientific.substr(0, e);
+    std::erase(digits, '.');
+    const int exponent = std::stoi(scientific.substr(e + 1));
+    const std::size_t sign = digits[0] == '-' ? 1 : 0;
+    const int places = exponent + 1 - static_cast<int>(digits.size() - sign);
+    if (places < 0) return scientific;  // cannot happen for whole numbers, but stays exact if it did
+    const std::string whole = digits + std::string(static_cast<std::size_t>(places), '0');
+    const std::string exact(buf, std::to_chars(buf, buf + sizeof buf, double{v}, std::chars_format::fixed).ptr);
+    return whole == exact && whole.size() <= scientific.size() ? whole : scientific;
 }
 
 }  // namespace vexolevel

@@ -19,7 +19,8 @@ bool hasDigit(std::string_view text);
 // The text quoted, control bytes escaped.
 std::string quoted(std::string_view text);
 
-// The shortest text that reads back as v.
+// The shortest text that reads back as v; digits without a point or an
+// exponent only when they are the value exactly.
 std::string valueText(float v);
 
 }  // namespace vexolevel

@@ -1,8 +1,7 @@
 // json: the level as JSON on standard output.
-#include <iostream>
-
 #include "app/vexolevel/level_input.h"
 #include "app/vexolevel/level_json.h"
+#include "app/vexolevel/standard_streams.h"
 #include "app/vexolevel/verbs.h"
 
 namespace vexolevel {
@@ -10,10 +9,9 @@ namespace vexolevel {
 namespace {
 
 int json(const Args& args) {
-    if (args.size() != 1 || args[0].starts_with("-")) return usageError(jsonVerb);
+    if (args.size() != 1 || isOption(args[0])) return usageError(jsonVerb);
     if (const int s = loadLevel(args[0]); s != status::ok) return s;
-    std::cout << levelJsonText(levelToJson());
-    return std::cout.flush() ? status::ok : status::problem;
+    return writeOutput(standardStream, levelJsonText(levelToJson())) ? status::ok : status::problem;
 }
 
 }  // namespace
@@ -21,8 +19,9 @@ int json(const Args& args) {
 const Verb jsonVerb{
     "json",
     "usage: vexolevel json LEVEL.dat\n"
-    "Prints the level as the editor reads it, as JSON:\n"
-    "  {\"extraHeader\": 0,\n"
+    "Prints the level as the editor reads it (LEVEL.dat \"-\": from standard\n"
+    "input) as JSON, described by the schema level.schema.json:\n"
+    "  {\"$schema\": \"level.schema.json\", \"extraHeader\": 0,\n"
     "   \"boxes\": [{\"kind\": 3, \"x1\": 300, \"y1\": 200, \"x2\": 340, \"y2\": 210, \"time\": 3,\n"
     "              \"auxX\": 500, \"auxY\": 200, \"speed\": 100}, ...],\n"
     "   \"points\": [{\"kind\": 4, \"x\": 320, \"y\": 240, \"radius\": 10, \"jForce\": 20}, ...]}\n"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -34,17 +35,25 @@ struct Findings {
     const std::string& bytes;
     std::vector<ReadItem> items;
     std::vector<Problem> problems;
+    // Where a record written short by an earlier save puts every later item out of step.
+    std::optional<std::size_t> outOfStepAfter;
 };
 
 void report(Findings& f, std::size_t offset, const std::string& message) { f.problems.push_back({offset, message}); }
 
+// A problem of one value; past a record read out of step, every value is
+// shifted, and that record's one line says so instead.
+void reportValue(Findings& f, std::size_t offset, const std::string& message) {
+    if (!f.outOfStepAfter || offset <= *f.outOfStepAfter) report(f, offset, message);
+}
+
+std::string objectName(Record record, int number) {
+    return (record == Record::box ? "box " : "point ") + std::to_string(number);
+}
+
 std::string placeOf(const Item& item) {
-    switch (item.record) {
-    case Record::header: return item.field;
-    case Record::box: return "box " + std::to_string(item.number) + " " + item.field;
-    case Record::point: return "point " + std::to_string(item.number) + " " + item.field;
-    }
-    return item.field;
+    if (item.record == Record::header) return item.field;
+    return objectName(item.record, item.number) + " " + item.field;
 }
 
 // Where an item's own text begins: after the blanks the reader skips.
@@ -56,13 +65,13 @@ std::size_t textStart(const Findings& f, std::size_t from, std::size_t to) {
 void checkText(Findings& f, const ReadItem& r, std::size_t at, const std::string& place) {
     const std::string text = visibleText(std::string_view(f.bytes).substr(r.start, r.end - r.start));
     if (text.empty()) {
-        report(f, at, place + ": an empty item reads as 0");
+        reportValue(f, at, place + ": an empty item reads as 0");
     } else if (text.find_first_not_of('\n') == std::string::npos) {
-        report(f, at, place + ": a line end without a carriage return after a blank reads as an extra 0");
+        reportValue(f, at, place + ": a line end without a carriage return after a blank reads as an extra 0");
     } else if (!hasDigit(text)) {
-        report(f, at, place + ": text " + quoted(text) + " is no number and reads as 0");
+        reportValue(f, at, place + ": text " + quoted(text) + " is no number and reads as 0");
     } else if (!plainNumber(text)) {
-        report(f, at, place + ": " + quoted(text) + " reads as " + valueText(r.value));
+        reportValue(f, at, place + ": " + quoted(text) + " reads as " + valueText(r.value));
     }
 }
 
@@ -74,20 +83,46 @@ void checkValue(Findings& f, const ReadItem& r, std::size_t at, const std::strin
     const std::string saved = platform::formatNumber(v);
     const float back = afterSave(v);
     if (back != v)
-        report(f, at, place + ": " + valueText(v) + " is saved as " + saved.substr(saved[0] == ' ') +
+        reportValue(f, at, place + ": " + valueText(v) + " is saved as " + saved.substr(saved[0] == ' ') +
                           " and reads back as " + valueText(back));
     const std::string_view field = r.item.field;
     if (field == "kind" && r.item.record != Record::header) {
         const auto table = r.item.record == Record::box ? render::Table::boxes : render::Table::points;
-        if (!render::lookOf(table, v)) report(f, at, place + ": " + valueText(v) + " is drawn by nothing");
+        if (!render::lookOf(table, v)) reportValue(f, at, place + ": " + valueText(v) + " is drawn by nothing");
     }
     if (field == "radius" && !platform::radiusDrawable(v))
-        report(f, at, place + ": " + valueText(v) + (v < 0 ? " is negative" : " is 32768 or more") +
+        reportValue(f, at, place + ": " + valueText(v) + (v < 0 ? " is negative" : " is 32768 or more") +
                           ": the point cannot be drawn and is not shown");
+}
+
+bool endsLine(const Findings& f, const ReadItem& r) {
+    return std::string_view(f.bytes).substr(r.start, r.end - r.start).find('\r') != std::string_view::npos;
+}
+
+// Earlier saves wrote a kind such as 3.0000002 as 3 with the 6 items of its
+// own record, one record a line: read as a 3, it takes 9 items, three of them
+// from the next line. r is the item after which that short record ended.
+void checkShortRecord(Findings& f, const ReadItem& r) {
+    if (f.outOfStepAfter || r.item.record == Record::header || !endsLine(f, r)) return;
+    const bool box = r.item.record == Record::box;
+    const float kind = model::get(box ? model::boxes.kind : model::points.kind, r.item.number);
+    const bool fullLength = box ? (kind == 3.0f || kind == 5.0f) : kind == 4.0f;
+    if (!fullLength || std::string_view(r.item.field) != (box ? "time" : "y")) return;
+    const std::size_t shortItems = box ? 6 : 3;
+    if (f.items.size() < shortItems) return;
+    const ReadItem& first = f.items[f.items.size() - shortItems];
+    for (std::size_t k = f.items.size() - shortItems; k + 1 < f.items.size(); ++k)
+        if (endsLine(f, f.items[k])) return;  // one record over several lines, as a file may have it
+    report(f, textStart(f, first.start, first.end),
+           objectName(r.item.record, r.item.number) + ": its line ends after " + std::to_string(shortItems) + " items, but kind " + valueText(kind) + " takes " +
+               (box ? "9" : "5") + " (an earlier save wrote a kind such as " + (box ? "3.0000002" : "3.9999998") +
+               " so): the editor and the game read every record from here on out of step");
+    f.outOfStepAfter = r.end;
 }
 
 float take(Findings& f, const ReadItem& r) {
     f.items.push_back(r);
+    checkShortRecord(f, r);
     const std::size_t at = textStart(f, r.start, r.end);
     const std::string place = placeOf(r.item);
     checkText(f, r, at, place);
@@ -96,7 +131,7 @@ float take(Findings& f, const ReadItem& r) {
     } else if (r.value != 0) {
         // The editor reads and writes 0 for a field without a place, so only other values are lost.
         const bool box = r.item.record == Record::box;
-        report(f, at, place + ": " + valueText(r.value) + " is dropped: only " + (box ? "boxes" : "points") + " 1 to " +
+        reportValue(f, at, place + ": " + valueText(r.value) + " is dropped: only " + (box ? "boxes" : "points") + " 1 to " +
                           std::to_string(model::maxTagged) + " carry a " + r.item.field);
     }
     return r.value;
@@ -155,7 +190,7 @@ void checkOrder(Findings& f) {
         }
         const ReadItem* kind = find(f, Record::box, i, "kind");
         if (!changes.empty() && kind)
-            report(f, textStart(f, kind->start, kind->end),
+            reportValue(f, textStart(f, kind->start, kind->end),
                    "box " + std::to_string(i) + ": a save reorders its corners: " + changes);
     }
 }
@@ -170,8 +205,8 @@ int recordItems(void (*visit)(int, const levelfile::RecordItem&), int i) {
     return n;
 }
 
-// A kind that a save writes as a kind with another number of items: the saved
-// file then reads differently from that record on.
+// A kind that a save writes as a kind with a longer record: the save writes
+// the fields of that kind too, with what their places hold.
 void checkSavedKinds(Findings& f) {
     for (const ObjectTable& t : objectTables()) {
         for (int i = 1; i <= t.most && static_cast<float>(i) <= t.count; ++i) {
@@ -180,14 +215,19 @@ void checkSavedKinds(Findings& f) {
             if (saved == kind) continue;
             const int now = recordItems(t.visit, i);
             model::put(t.kinds, i, saved);
-            const int then = recordItems(t.visit, i);
+            std::string added;
+            int item = 0;
+            t.visit(i, [&](const Item& it, float held) {
+                if (++item > now) added += (added.empty() ? "" : ", ") + std::string(it.field) + " " + valueText(held);
+                return held;
+            });
             model::put(t.kinds, i, kind);
             const ReadItem* r = find(f, t.record, i, "kind");
-            if (now != then && r)
-                report(f, textStart(f, r->start, r->end),
-                       placeOf(r->item) + ": a save writes " + valueText(kind) + " as " + valueText(saved) +
-                           ", whose record has " + std::to_string(then) + " items, not " + std::to_string(now) +
-                           ": the saved file reads differently from here on");
+            if (!added.empty() && r)
+                reportValue(f, textStart(f, r->start, r->end),
+                            placeOf(r->item) + ": a save writes " + valueText(kind) + " as " + valueText(saved) +
+                                ", with the " + std::to_string(item) + " items of its record, not " +
+                                std::to_string(now) + ": it adds " + added);
         }
     }
 }
@@ -218,7 +258,7 @@ void checkLineEnds(Findings& f) {
 
 std::vector<Problem> checkLevel(platform::InputFile& file) {
     model::resetModel();
-    Findings f{file.bytes, {}, {}};
+    Findings f{file.bytes, {}, {}, {}};
     Item current{Record::header, 0, "boxCount", true};
     std::size_t start = file.pos;
     try {

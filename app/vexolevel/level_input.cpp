@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/vexolevel/error_text.h"
+#include "app/vexolevel/standard_streams.h"
 #include "app/vexolevel/verbs.h"
 #include "levelfile/level_file.h"
 #include "model/model.h"
@@ -14,6 +15,7 @@ void say(const std::string& text) { std::cerr << "vexolevel: " << text << '\n'; 
 
 std::optional<std::string> readInputFile(const std::string& path) {
     constexpr std::size_t largestRead = 64u << 20;
+    if (path == standardStream) return readStandardInput(largestRead);
     try {
         return platform::readSmallFile(path, largestRead);
     } catch (const platform::Failure& f) {
@@ -35,7 +37,7 @@ int loadLevel(const std::string& path) {
     try {
         levelfile::readLevel(*f);
     } catch (const platform::Failure& e) {
-        say(path + ": the editor cannot open this level: " + errorText(e.number) + "; vexolevel check tells where");
+        say(inputName(path) + ": the editor cannot open this level: " + errorText(e.number) + "; vexolevel check tells where");
         return status::problem;
     }
     return status::ok;

@@ -11,7 +11,7 @@ namespace vexolevel {
 // A file's bytes, held whole: checks point at places in the whole file, and
 // a level is tens of kilobytes, so far larger files (and anything that is
 // not a regular file) are refused. None, with a message on stderr, when it
-// cannot be read.
+// cannot be read. "-" is standard input.
 std::optional<std::string> readInputFile(const std::string& path);
 
 // The level file's bytes; none, with a message on stderr, when it cannot be opened.

@@ -1,7 +1,5 @@
 #include "app/vexolevel/level_json.h"
 
-#include <cmath>
-#include <optional>
 #include <set>
 #include <string_view>
 
@@ -15,17 +13,6 @@ namespace vexolevel {
 namespace {
 
 using levelfile::Item;
-
-// Whole numbers print as integers where that is not longer: 100, not 100.0.
-LevelJson numberJson(float v) {
-    if (v == 0) return 0;
-    const LevelJson asFloat = v;
-    if (std::fabs(v) < 0x1p63f && v == std::trunc(v)) {
-        const LevelJson asInteger = static_cast<std::int64_t>(v);
-        if (asInteger.dump().size() <= asFloat.dump().size()) return asInteger;
-    }
-    return asFloat;
-}
 
 std::string pointerTo(const std::string& parent, std::string_view key) {
     std::string escaped;
@@ -68,22 +55,62 @@ void objectFromJson(const ObjectTable& t, int number, const LevelJson& object, c
     }
 }
 
-// The first number in document order that single precision cannot hold,
-// looked for no deeper than a level's own numbers lie.
-std::optional<std::string> tooLarge(const nlohmann::ordered_json& value, const std::string& path, int depth = 3) {
-    if (value.is_number_float() && !std::isfinite(static_cast<float>(value.get<double>()))) return path;
-    if (depth == 0) return std::nullopt;
-    if (value.is_object()) {
-        for (const auto& [key, member] : value.items())
-            if (auto found = tooLarge(member, pointerTo(path, key), depth - 1)) return found;
-    } else if (value.is_array()) {
-        for (std::size_t i = 0; i < value.size(); ++i)
-            if (auto found = tooLarge(value[i], pointerTo(path, i), depth - 1)) return found;
+// Follows the place being read, so that a number the library refuses as too
+// large is refused at its JSON Pointer.
+struct PathTracker : nlohmann::json_sax<LevelJson> {
+    struct Level {
+        bool array;
+        std::size_t next = 0;  // the index the next array element takes
+        std::string key;       // the key of the member being read
+    };
+    std::vector<Level> open;
+    std::string failedAt;
+
+    std::string here() const {
+        std::string path;
+        for (const Level& l : open) path = l.array ? pointerTo(path, l.next) : pointerTo(path, l.key);
+        return path;
     }
-    return std::nullopt;
-}
+    bool value() {
+        if (!open.empty() && open.back().array) ++open.back().next;
+        return true;
+    }
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(std::int64_t) override { return value(); }
+    bool number_unsigned(std::uint64_t) override { return value(); }
+    bool number_float(float, const std::string&) override { return value(); }
+    bool string(std::string&) override { return value(); }
+    bool binary(binary_t&) override { return value(); }
+    bool start_object(std::size_t) override {
+        open.push_back({false, 0, {}});
+        return true;
+    }
+    bool key(std::string& k) override {
+        open.back().key = k;
+        return true;
+    }
+    bool end_object() override {
+        open.pop_back();
+        return value();
+    }
+    bool start_array(std::size_t) override {
+        open.push_back({true, 0, {}});
+        return true;
+    }
+    bool end_array() override {
+        open.pop_back();
+        return value();
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        failedAt = here();
+        return false;
+    }
+};
 
 }  // namespace
+
+std::string numberText(float v) { return v == 0 ? "0" : valueText(v); }
 
 LevelJson parseLevelJson(const std::string& text) {
     constexpr int numberOverflow = 406;
@@ -91,23 +118,24 @@ LevelJson parseLevelJson(const std::string& text) {
         return LevelJson::parse(text);
     } catch (const LevelJson::out_of_range& e) {
         if (e.id != numberOverflow) throw;
-        // The library names no place for it; double precision finds the place.
-        const auto wide = nlohmann::ordered_json::parse(text, nullptr, false);
-        const auto path = wide.is_discarded() ? std::nullopt : tooLarge(wide, "");
-        throw JsonRefusal(path.value_or(""), "a number is too large for single precision");
+        // The library names no place for it; reading again with the place followed finds it.
+        PathTracker tracker;
+        LevelJson::sax_parse(text, &tracker);
+        throw JsonRefusal(tracker.failedAt, "a number is too large for single precision");
     }
 }
 
 LevelJson levelToJson() {
     LevelJson level = LevelJson::object();
-    level["extraHeader"] = numberJson(model::extraHeader);
+    level["$schema"] = schemaName;
+    level["extraHeader"] = model::extraHeader;
     for (const ObjectTable& t : objectTables()) {
         LevelJson list = LevelJson::array();
         const float count = t.count;
         for (int i = 1; i <= t.most && static_cast<float>(i) <= count; ++i) {
             LevelJson object = LevelJson::object();
             t.visit(i, [&object](const Item& item, float held) {
-                if (item.kept) object[item.field] = numberJson(held);
+                if (item.kept) object[item.field] = held;
                 return held;
             });
             list.push_back(std::move(object));
@@ -118,11 +146,20 @@ LevelJson levelToJson() {
 }
 
 std::string levelJsonText(const LevelJson& level) {
-    std::string text = "{\n  \"extraHeader\": " + level.at("extraHeader").dump();
+    std::string text = "{\n  \"$schema\": " + level.at("$schema").dump() + ",\n  \"extraHeader\": " +
+                       numberText(level.at("extraHeader").get<float>());
     for (const ObjectTable& t : objectTables()) {
         const LevelJson& list = level.at(t.plural);
-        text += std::string(",\n  ") + LevelJson(t.plural).dump() + ": [";
-        for (std::size_t i = 0; i < list.size(); ++i) text += (i == 0 ? "\n    " : ",\n    ") + list[i].dump();
+        text += std::string(",\n  \"") + t.plural + "\": [";
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            text += i == 0 ? "\n    {" : ",\n    {";
+            bool first = true;
+            for (const auto& [key, value] : list[i].items()) {
+                text += (first ? "\"" : ",\"") + key + "\":" + numberText(value.get<float>());
+                first = false;
+            }
+            text += "}";
+        }
         text += list.empty() ? "]" : "\n  ]";
     }
     return text + "\n}\n";
@@ -132,8 +169,10 @@ void levelFromJson(const LevelJson& level) {
     model::resetModel();
     if (!level.is_object()) throw JsonRefusal("", std::string("a level must be an object, not ") + level.type_name());
     for (const auto& [key, value] : level.items())
-        if (key != "extraHeader" && key != "boxes" && key != "points")
+        if (key != "extraHeader" && key != "boxes" && key != "points" && key != "$schema")
             throw JsonRefusal(pointerTo("", key), "a level has no " + key);
+    if (const auto it = level.find("$schema"); it != level.end() && !it->is_string())
+        throw JsonRefusal("/$schema", std::string("must be a text naming the schema, not ") + it->type_name());
     model::extraHeader = numberOf(memberOf(level, "extraHeader", ""), "/extraHeader");
     for (const ObjectTable& t : objectTables()) {
         const std::string path = pointerTo("", t.plural);

@@ -19,7 +19,14 @@ struct JsonRefusal : std::runtime_error {
     JsonRefusal(std::string where, const std::string& message) : std::runtime_error(message), path(std::move(where)) {}
 };
 
-// {"extraHeader": v, "boxes": [...], "points": [...]}, each object with the
+// What "$schema" names: the schema of this JSON, doc/level.schema.json.
+inline constexpr const char* schemaName = "level.schema.json";
+
+// A number as JSON text: the shortest that reads back to the same single
+// precision value; 0 for either zero.
+std::string numberText(float v);
+
+// {"$schema": schemaName, "extraHeader": v, "boxes": [...], "points": [...]}, each object with the
 // fields its kind has in a level file.
 LevelJson levelToJson();
 // The same as text, one box or point a line.

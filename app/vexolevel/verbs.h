@@ -22,6 +22,9 @@ struct Verb {
 
 extern const Verb renderVerb, checkVerb, jsonVerb, datVerb;
 
+// An argument that starts with "-" and is not "-" alone, the standard stream.
+inline bool isOption(const std::string& a) { return a.starts_with("-") && a != "-"; }
+
 // Prints the verb's usage on stderr; gives status::usage.
 int usageError(const Verb& verb);
 

@@ -310,7 +310,7 @@ void showLevelInTitle() {
     std::string title = model::levelNum.empty() ? "vexoedit - level.dat"
                                                : "vexoedit - level " + platform::cp437ToUtf8(model::levelNum);
     if (core::levelModified()) title += " *";
-    if (auto t = core::leftUnsavedWorkFrom()) title += " - unsaved work from " + core::clockTime(*t) + ": vexoedit --recover";
+    if (auto notice = core::leftWorkNotice()) title += " - " + *notice;
     if (display.titled && display.title == title) return;
     display.titled = true;
     display.title = title;

@@ -119,7 +119,7 @@ platform::Page buildCard() {
     print(legendRow, 3, "Over the page", headColour);
     for (std::size_t i = 0; i < legend.size(); ++i) print(legendRow + 1 + static_cast<int>(i), 3, legend[i], textColour);
     platform::Page card = platform::page;
-    platform::page = editorPage;
+    platform::restorePage(editorPage);
     return card;
 }
 

@@ -77,6 +77,9 @@ std::string failure(int number) {
 std::string fileOutcome(const core::FileOutcome& o) {
     using core::FileTask;
     if (o.task == FileTask::none) return "";
+    if (o.task == FileTask::recover)
+        return "recovered " + (o.levelNum.empty() ? std::string("level.dat") : "level " + o.levelNum) + " from " +
+               core::clockTime(o.when);
     const std::string file = fileOf(o);
     if (o.error == 0) return (o.task == FileTask::save ? "saved " : "loaded ") + file + " " + core::clockTime(o.when);
     if (o.task == FileTask::open && o.error == platform::err::fileNotFound)

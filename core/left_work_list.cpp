@@ -1,0 +1,46 @@
+#include "core/left_work_list.h"
+
+#include <iostream>
+
+#include "core/config.h"
+#include "model/model.h"
+#include "platform/cp437.h"
+#include "platform/failure.h"
+
+namespace core {
+
+namespace {
+
+// A level number is any text typed; one line per copy whatever it holds.
+std::string shown(const std::string& levelNum) {
+    std::string t = platform::cp437ToUtf8(levelNum);
+    for (char& ch : t)
+        if (static_cast<unsigned char>(ch) < 32 || ch == 127) ch = '?';
+    return t;
+}
+
+}  // namespace
+
+std::string lineOf(const LeftCopy& c) {
+    char when[32];
+    std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", std::localtime(&c.time));
+    std::string line = c.id + "  " + when;
+    if (!c.damaged || !c.levelNum.empty())
+        line += "  " + (c.levelNum.empty() ? std::string("level.dat") : "level " + shown(c.levelNum));
+    if (c.damaged) return line + "  damaged";
+    line += "  boxes " + std::to_string(c.boxes) + "  points " + std::to_string(c.points);
+    return line + "  " + (c.program.empty() ? "unknown program" : c.program);
+}
+
+int listLeftWork(std::ostream& out) {
+    try {
+        model::installPath = readInstallPath();
+    } catch (const platform::Failure& f) {
+        std::cerr << "vexoedit: config.dat cannot be read (error " << f.number << ")\n";
+        return 1;
+    }
+    for (const LeftCopy& c : leftCopies()) out << lineOf(c) << '\n';
+    return 0;
+}
+
+}  // namespace core
