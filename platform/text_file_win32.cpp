@@ -135,21 +135,11 @@ std::string randomChars() {
     return chars;
 }
 
-// True when another program holds the file open in a way that keeps it from
-// being replaced, rather than our having no right to replace it.
-bool heldByAnotherProgram(const std::wstring& path) {
-    const HANDLE h = ::CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
-        ::CloseHandle(h);
-        return false;
-    }
-    return ::GetLastError() == ERROR_SHARING_VIOLATION;
-}
-
-// Puts the complete temporary file in the target's place. A program that has
-// the level open (a game, a viewer) often lets go within moments, so a refusal
-// is tried again for a while before the level is reported as in use.
+// Puts the complete temporary file in the target's place. Windows refuses
+// to replace a file that any program has open; one that has the level open
+// (the game, a viewer) often lets go within moments, so a refusal is tried
+// again for a while before the level is reported as in use. The temporary
+// file beside it could be made, so the folder is ours to write in.
 void moveIntoPlace(const std::wstring& from, const std::wstring& to, const std::string& path) {
     constexpr int tries = 20;  // 20 times 25 ms
     DWORD code = ERROR_SUCCESS;
@@ -157,10 +147,10 @@ void moveIntoPlace(const std::wstring& from, const std::wstring& to, const std::
         if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return;
         code = ::GetLastError();
         if (code != ERROR_SHARING_VIOLATION && code != ERROR_ACCESS_DENIED && code != ERROR_LOCK_VIOLATION) break;
-        if (code == ERROR_ACCESS_DENIED && !heldByAnotherProgram(to)) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
-    if (code == ERROR_ACCESS_DENIED && heldByAnotherProgram(to)) throw Failure(err::fileInUse);
+    if (code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION)
+        throw Failure(err::fileInUse);
     failWriting(code, path);
 }
 
