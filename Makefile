@@ -1,15 +1,20 @@
-# Everything a fresh Debian machine needs, then the builds.
-PACKAGES := cmake g++ make pkg-config libgtest-dev libpng-dev libsdl2-dev libbenchmark-dev xvfb xdotool x11-apps libxdamage-dev libxtst-dev nlohmann-json3-dev x11-xkb-utils clang libclang-rt-dev jq python3-jsonschema
+# What a fresh Debian machine needs, in two sets, then the builds.
+# Building and running the three programs:
+BUILD_PACKAGES := cmake g++ make pkg-config libpng-dev libsdl2-dev nlohmann-json3-dev
+# What the tests, benchmarks and fuzzing add:
+TEST_PACKAGES := libgtest-dev libbenchmark-dev xvfb xdotool x11-apps libxdamage-dev libxtst-dev x11-xkb-utils \
+  clang libclang-rt-dev jq python3-jsonschema mandoc
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 SECONDS ?= 60
 
-.PHONY: all deps build build-asan test run install bench fuzz clean
+.PHONY: all deps deps-build build build-release build-asan test run install bench fuzz clean
 
 all: build
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+# $(call need,PACKAGES): installs the missing ones as root; anyone else gets
+# the one apt-get line that installs them, and the command stops.
+need = @missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "installing:" $$missing; \
@@ -19,9 +24,21 @@ deps:
 	  fi; \
 	fi
 
+deps-build:
+	$(call need,$(BUILD_PACKAGES))
+
+deps:
+	$(call need,$(BUILD_PACKAGES) $(TEST_PACKAGES))
+
+# Everything, tests and benchmarks included, optimised with debug information.
 build: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build build -j $(JOBS)
+
+# The three programs alone, as they are installed.
+build-release: deps-build
+	cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DVEXO_TESTS=OFF >/dev/null
+	cmake --build build-release -j $(JOBS)
 
 build-asan: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVEXO_SANITIZE=ON >/dev/null
@@ -38,34 +55,37 @@ fuzz: deps
 	fuzz/run $(SECONDS) $(JOBS)
 
 # A scratch copy of the demo, so the repository's demo files never change;
-# laid out only once and outside build/, so what was saved there stays, also
-# through make clean.
-run: build
+# laid out only once and outside the builds, so what was saved there stays,
+# also through make clean.
+run: build-release
 	@if [ ! -e run/config.dat ]; then \
 	  mkdir -p run && cp -r demo/levels run/levels && \
 	  printf '"%s/run/levels/"\r\n' "$(CURDIR)" > run/config.dat; \
 	fi
-	cd run && ../build/bin/vexoedit
+	cd run && ../build-release/bin/vexoedit
 
-install: build
-	cmake --install build --prefix $(PREFIX)
+install: build-release
+	cmake --install build-release --prefix $(PREFIX) --strip
 
 bench: build
 	bench/run
 
 clean:
-	rm -rf build build-asan build-fuzz $(WINDOWS_BUILD)/out
+	rm -rf build build-release build-asan build-fuzz $(WINDOWS_BUILD)/out
 
 # The Windows programs, cross-built with Debian's MinGW-w64; their libraries
-# are built once from Debian's source packages into build-windows/deps.
-WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine64 dpkg-dev zip
+# are built once from Debian's source packages into build-windows/deps. The
+# tests run them under Wine.
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev dpkg-dev zip
+WINDOWS_TEST_PACKAGES := wine64
 WINDOWS_BUILD := build-windows
 VERSION := $(shell sed -n 's/^project.vexoedit VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
 .PHONY: windows windows-deps test-windows windows-zip
 
-windows-deps:
-	@windows/install-packages $(WINDOWS_PACKAGES)
+windows-deps: deps-build
+	$(call need,$(WINDOWS_PACKAGES))
+	@windows/add-deb-src
 	windows/build-deps $(WINDOWS_BUILD)/deps $(JOBS)
 
 windows: windows-deps
@@ -76,6 +96,7 @@ windows: windows-deps
 # Under Wine, in a prefix and home made for this run inside the build
 # directory and removed after it.
 test-windows: windows build
+	$(call need,$(WINDOWS_TEST_PACKAGES))
 	rm -rf $(WINDOWS_BUILD)/out/wine
 	cd $(WINDOWS_BUILD)/out && ctest --output-on-failure -j $(JOBS); status=$$?; \
 	  ../../windows/wine-run --end wine; exit $$status

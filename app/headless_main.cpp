@@ -1,16 +1,15 @@
 // vexoedit-headless: the editor on an off-screen page, driven by a key script.
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <unistd.h>
+
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "app/headless/key_script.h"
+#include "app/headless/script_input.h"
 #include "app/headless/script_keyboard.h"
 #include "app/shared/key_help.h"
+#include "app/shared/shown_token.h"
 #include "core/guarded_main.h"
 #include "core/left_work_list.h"
 #include "core/startup.h"
@@ -28,7 +27,8 @@ void printHelp() {
                  "Runs the Vexo level editor on a page in memory, with the keys of SCRIPT\n"
                  "(- reads standard input), in the current directory: config.dat there names\n"
                  "the game's install directory, and levels are read and saved as the window\n"
-                 "does. When the script runs out the editor ends as after Esc.\n"
+                 "does. The script is read as it comes (a file, a pipe, a FIFO, a terminal);\n"
+                 "when it runs out the editor ends as after Esc.\n"
                  "\n"
                  "  --shot FILE.png  at the end, the page as an indexed PNG of the 16 colours\n"
                  "  --text FILE.txt  at the end, the text on the page: 60 lines of 80\n"
@@ -90,47 +90,46 @@ int run(int argc, char** argv) {
             if (i + 1 == argc) return refuse(std::string(a) + " needs a file name");
             (a == "--shot" ? shot : text) = argv[++i];
         } else if (a.size() > 1 && a[0] == '-') {
-            return refuse("unknown option '" + std::string(a) + "'");
+            return refuse("unknown option '" + shared::shownToken(a) + "'");
         } else if (!scriptPath.empty()) {
-            return refuse("one script only, not also '" + std::string(a) + "'");
+            return refuse("one script only, not also '" + shared::shownToken(a) + "'");
         } else {
             scriptPath = a;
         }
     }
     if (list) return core::listLeftWork(std::cout);
     if (scriptPath.empty()) return refuse("no script given");
-    // A file is read twice, to check it and then as it runs; standard input
-    // and what cannot be read again (a pipe) are kept for the second time.
-    std::error_code ec;
-    const bool rereadable = scriptPath != "-" && std::filesystem::is_regular_file(scriptPath, ec);
-    std::ifstream file;
-    std::istringstream kept;
-    if (scriptPath != "-") {
-        file.open(scriptPath, std::ios::binary);
-        if (!file) {
-            std::cerr << "vexoedit-headless: cannot read " << scriptPath << ": " << std::strerror(errno) << '\n';
-            return 2;
-        }
-    }
-    if (!rereadable) {
-        std::ostringstream all;
-        all << (scriptPath == "-" ? std::cin.rdbuf() : file.rdbuf());
-        kept.str(all.str());
-    }
-    std::istream& script = rereadable ? static_cast<std::istream&>(file) : kept;
-    try {
-        headless::checkKeyScript(script);
-    } catch (const headless::ScriptError& e) {
-        std::cerr << scriptPath << ':' << e.line << ':' << e.column << ": " << e.what() << '\n';
+    const headless::OpenedScript opened = headless::openScript(scriptPath);
+    if (opened.fd < 0) {
+        std::cerr << "vexoedit-headless: " << opened.refusal << '\n';
         return 2;
     }
-    script.clear();
-    script.seekg(0);
+    const auto scriptMistake = [&](const headless::ScriptError& e) {
+        std::cerr << scriptPath << ':' << e.line << ':' << e.column << ": " << e.what() << '\n';
+        return 2;
+    };
+    // A file is checked whole before anything runs; what comes through a
+    // pipe is checked as it comes.
+    if (opened.regular) {
+        // Through a second descriptor of the same open file, which shares its
+        // offset: rewinding one rewinds both.
+        headless::ScriptInput checkInput(::dup(opened.fd));
+        std::istream whole(&checkInput);
+        try {
+            headless::checkKeyScript(whole);
+        } catch (const headless::ScriptError& e) {
+            return scriptMistake(e);
+        }
+        ::lseek(opened.fd, 0, SEEK_SET);
+    }
+    headless::ScriptInput input(opened.fd);
+    std::istream script(&input);
     headless::ScriptKeyboard keyboard(script);
     platform::useKeyboard(keyboard);
-    platform::catchStopSignals();
+    platform::catchStopSignals(headless::wakeScriptInput);
     int status = core::runEditor(start);
     if (platform::stopSignal()) status = 128 + platform::stopSignal();
+    if (keyboard.scriptError()) return scriptMistake(*keyboard.scriptError());
     std::vector<std::string> failures = keyboard.writeFailures();
     auto note = [&](const std::string& failure) {
         if (!failure.empty()) failures.push_back(failure);

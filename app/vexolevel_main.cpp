@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "app/shared/shown_token.h"
 #include "app/vexolevel/level_input.h"
 #include "app/vexolevel/verbs.h"
 
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
             return status::problem;
         }
     }
-    say("unknown verb " + args[0]);
+    say("unknown verb " + shared::shownToken(args[0]));
     std::cerr << overview;
     return status::usage;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/shared/key_help.h"
+#include "app/shared/shown_token.h"
 #include "app/window/display.h"
 #include "app/window/frame.h"
 #include "app/window/window_keyboard.h"
@@ -70,7 +71,7 @@ int run(int argc, char** argv) {
             start.recoverId = a.substr(a.size() > 10 ? 10 : a.size());
             continue;
         }
-        std::cerr << "vexoedit: unknown option '" << a << "'; see vexoedit --help\n";
+        std::cerr << "vexoedit: unknown option '" << shared::shownToken(a) << "'; see vexoedit --help\n";
         return 2;
     }
     // Before the display, so that its library leaves these signals to us.

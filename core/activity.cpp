@@ -8,6 +8,14 @@ namespace core {
 FileOutcome lastFile;
 KeyTaker keyTaker = KeyTaker::mainLoop;
 int endingError = 0;
+std::string boxStartedWith;
+std::string passKey;
+std::string historyNotice;
+
+void notePassKey(const std::string& key) {
+    passKey = key;
+    historyNotice.clear();
+}
 
 void noteFileTask(FileTask task, const std::function<void()>& run) {
     lastFile = {task, model::levelNum, 0, 0};
@@ -25,6 +33,9 @@ void resetActivity() {
     lastFile = {};
     keyTaker = KeyTaker::mainLoop;
     endingError = 0;
+    boxStartedWith.clear();
+    passKey.clear();
+    historyNotice.clear();
 }
 
 }  // namespace core

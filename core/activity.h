@@ -21,7 +21,15 @@ enum class KeyTaker { mainLoop, question, propertyEditor };
 
 extern FileOutcome lastFile;
 extern KeyTaker keyTaker;
-extern int endingError;  // the error number that ended the program; 0 until then
+extern int endingError;
+// The key of the box tool that placed the first corner of the box being placed.
+extern std::string boxStartedWith;  // the error number that ended the program; 0 until then
+
+// The key of the main loop's latest pass, and what an Undo or Redo in it
+// did ("undone: box 12 placed", "nothing to redo"); empty after other keys.
+extern std::string passKey;
+extern std::string historyNotice;
+void notePassKey(const std::string& key);
 
 // Runs a file task and notes how it ended; a failure passes on unchanged.
 void noteFileTask(FileTask task, const std::function<void()>& run);

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/activity.h"
 #include "model/model.h"
 #include "platform/page.h"
 #include "render/shapes.h"
@@ -84,6 +85,12 @@ std::string boxToolKey(float kind) {
     return "";
 }
 
+std::optional<float> boxToolColour(const std::string& key) {
+    const BoxTool* tool = toolOf(key);
+    if (!tool) return std::nullopt;
+    return colourOf(*tool);
+}
+
 void pressBoxTool(const std::string& key) {
     const BoxTool* tool = toolOf(key);
     if (!tool) return;
@@ -92,6 +99,7 @@ void pressBoxTool(const std::string& key) {
     clickPhase = clickPhase + 1;
     if (clickPhase == 1) {
         boxCount = boxCount + 1;
+        boxStartedWith = key;
         firstCorner(slotOf(boxCount));
     } else if (clickPhase == 2) {
         secondCorner(*tool, slotOf(boxCount));

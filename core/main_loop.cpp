@@ -38,8 +38,14 @@ PassEnd properties(const std::string&) {
     return PassEnd::endOfPass;
 }
 PassEnd quit(const std::string&) { return PassEnd::endProgram; }
-PassEnd undo(const std::string&) { undoStep(); return PassEnd::restored; }
-PassEnd redo(const std::string&) { redoStep(); return PassEnd::restored; }
+PassEnd undo(const std::string&) {
+    if (!undoStep()) historyNotice = "nothing to undo";
+    return PassEnd::restored;
+}
+PassEnd redo(const std::string&) {
+    if (!redoStep()) historyNotice = "nothing to redo";
+    return PassEnd::restored;
+}
 
 struct Binding {
     std::string key;
@@ -107,6 +113,7 @@ void mainLoop() {
                 noteWait();
             }
             key = platform::readKey();
+            notePassKey(key);
         }
         const bool keyed = !fresh;
         fresh = false;

@@ -5,10 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <string>
 #include <vector>
 
+#include "core/activity.h"
 #include "core/editor_settings.h"
 #include "core/state_diff.h"
+#include "core/step_words.h"
 #include "model/model.h"
 #include "platform/page.h"
 
@@ -29,6 +32,7 @@ struct Step {
     std::vector<PixelRun> beforeKey;        // A to before the key
     Rows rows{};                            // the rows that `pixels` touches
     EditorSettings atStart, atKey, atEnd;
+    std::string what;  // the step in a few words
 };
 
 struct EditorCopy {
@@ -137,6 +141,7 @@ void pushStep(const EditorSettings& atKey, const EditorSettings& atEnd, const Ro
     s.atStart = place.settings;
     s.atKey = atKey;
     s.atEnd = atEnd;
+    s.what = stepWords(passKey, atKey, atEnd, passBoxes, passPoints);
     markRows(s.pixels, s.rows);
     s.pixels.shrink_to_fit();
     s.beforeKey.shrink_to_fit();
@@ -148,7 +153,7 @@ void pushStep(const EditorSettings& atKey, const EditorSettings& atEnd, const Ro
 std::size_t bytesOf(const Step& s) {
     return sizeof(Step) + (s.pixels.capacity() + s.beforeKey.capacity()) * sizeof(PixelRun) +
            (s.boxes.capacity() + s.points.capacity()) * sizeof(ValueChange) + s.atStart.levelNum.capacity() +
-           s.atKey.levelNum.capacity() + s.atEnd.levelNum.capacity();
+           s.atKey.levelNum.capacity() + s.atEnd.levelNum.capacity() + s.what.capacity();
 }
 
 // A row that no operation marked must hold what it held at the last look:
@@ -228,6 +233,7 @@ bool undoStep() {
     platform::addRows(driftRows, keyRows);
     restoreSettings(s.atKey);
     lastWait.settings = s.atKey;
+    historyNotice = "undone: " + s.what;
     undone.push_back(std::move(done.back()));
     done.pop_back();
     return true;
@@ -237,6 +243,7 @@ bool redoStep() {
     if (undone.empty()) return false;
     backToPlace();
     moveAll(undone.back(), Side::after);
+    historyNotice = "redone: " + undone.back().what;
     done.push_back(std::move(undone.back()));
     undone.pop_back();
     return true;

@@ -60,6 +60,27 @@ TEST(KeyScript, MalformedScriptsAreRefusedWithLineAndColumn) {
     }
 }
 
+// A token in a message is cut short and shows its control characters
+// escaped; a quote too long to hold is refused.
+TEST(KeyScript, OffendingTokensAreShownCutAndEscaped) {
+    struct Case {
+        std::string script, message;
+    };
+    const std::string cut = "\\x1B[31m" + std::string(55, 'x') + "...";
+    for (const Case& c : {Case{"Up \x1b[31m" + std::string(200000, 'x'), "unknown key '" + cut + "'"},
+                          Case{"@\x07" + std::string(300, 'y'), "unknown directive '@\\x07" + std::string(58, 'y') + "...'"},
+                          Case{"Up*\t1", "bad repeat '*'"},
+                          Case{"\"" + std::string(headless::maxQuotedChars + 1, 'q') + "\"",
+                               "a quoted text of more than 1000000 characters"}}) {
+        try {
+            checkScript(c.script);
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const headless::ScriptError& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+    }
+}
+
 // Five texts of ten keys a million times make the most a script may type; a
 // sixth is refused where it stands, before anything runs.
 TEST(KeyScript, ExpansionBeyondTheLimitIsRefused) {

@@ -596,8 +596,9 @@ TEST_F(WindowE2E, StripAndMarksFollowTheSession) {
 
     // The property editor and the level question say so; the editor has no cursor to mark.
     ASSERT_TRUE(type(*x, "e"));
-    frame = awaitStrip(*x, window, {{1, "property editor: Esc goes back"}});
-    EXPECT_EQ(frameAt(frame, 639, 260), 0) << "no arrow to the cursor while the property editor is up";
+    frame = awaitStrip(*x, window, {{1, "box 1 of 1, field Kind (Esc goes back)"}});
+    // The arrow's head: its shaft lies on the dotted line to the box's extra point.
+    EXPECT_EQ(frameAt(frame, 636, 257), 0) << "no arrow to the cursor while the property editor is up";
     ASSERT_TRUE(type(*x, "Escape o"));
     awaitStrip(*x, window, {{1, "type the level number, then Enter (Esc cancels)"}});
     ASSERT_TRUE(type(*x, "4 3 Return"));
@@ -723,6 +724,121 @@ TEST_F(WindowE2E, SmallWindowShowsTheWholePageShrunk) {
     for (std::uint32_t py = y1 + 1; py < p.height; ++py)
         for (std::uint32_t px = x0; px <= x1; ++px) strip += (p.at(px, py) & 0xFF) > 2 * (p.at(px, py) >> 16 & 0xFF) + 40;
     EXPECT_GT(strip, 3000);
+    ASSERT_TRUE(type(*x, "Escape"));
+    EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
+}
+
+}  // namespace
+
+namespace {
+
+// Waits until the shown frame (page and strip) satisfies `holds`; gives the last frame.
+template <class Holds>
+std::vector<std::uint8_t> awaitFrame(const PrivateX& x, const std::string& window, Holds holds, const std::string& what) {
+    std::vector<std::uint8_t> frame;
+    for (auto until = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(100ms)) {
+        frame = shownFrame(x, window, false);
+        if (frame.size() == 640u * window::fullFrameHeight && holds(frame)) return frame;
+    }
+    ADD_FAILURE() << "the window never showed " << what;
+    return frame;
+}
+
+// Pixels of colour c in the page rectangle [x0, x1] x [y0, y1].
+int colourIn(const std::vector<std::uint8_t>& frame, int c, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int py = y0; py <= y1; ++py)
+        for (int px = x0; px <= x1; ++px) n += frameAt(frame, px, py) == c;
+    return n;
+}
+
+// From (300, 240) to the cursor at (340, 270): the outline the second press would draw,
+// in the colour that press gives.
+TEST_F(WindowE2E, RubberBandShowsTheBoxBeforeItsSecondPress) {
+    struct Tool {
+        const char* key;
+        int colour;
+    };
+    for (Tool tool : {Tool{"r", 8}, Tool{"l", 4}, Tool{"p", 10}, Tool{"d", 5}}) {
+        SCOPED_TRACE(tool.key);
+        vt::Sandbox box;
+        Child editor;
+        std::string window = startWithStrip(editor, *x, box);
+        ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+        ASSERT_TRUE(type(*x, std::string("plus Left Left ") + tool.key + " Right Right Right Right Down Down Down"));
+        const int c = tool.colour;
+        auto band = [c](int right) {
+            return [c, right](const std::vector<std::uint8_t>& f) {
+                return frameAt(f, 320, 240) == c && frameAt(f, 300, 255) == c && frameAt(f, 320, 270) == c &&
+                       frameAt(f, right, 250) == c;
+            };
+        };
+        auto frame = awaitFrame(*x, window, band(340), "the rubber band to (340, 270)");
+        // Only over the page: the page itself has nothing there yet.
+        EXPECT_EQ(frameAt(frame, 310, 240), c);
+        ASSERT_TRUE(type(*x, "Right"));
+        frame = awaitFrame(*x, window, band(350), "the rubber band following the cursor");
+        EXPECT_EQ(frameAt(frame, 340, 250), 0) << "the band's old edge is gone";
+        ASSERT_TRUE(type(*x, "Escape"));
+        EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
+    }
+}
+
+TEST_F(WindowE2E, DottedLinesJoinBoxesToTheirExtraPoints) {
+    vt::Sandbox box;
+    Child editor;
+    std::string window = startWithStrip(editor, *x, box);
+    ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+    // Box p from (300, 240) to (340, 270); the cursor then waits at (370, 290).
+    ASSERT_TRUE(type(*x, "Left Left p Right Right Right Right Down Down Down p Right Right Right Down Down"));
+    // The line from the box's nearest corner, (340, 270), to the cursor.
+    auto dotted = [](const std::vector<std::uint8_t>& f) { return colourIn(f, 10, 341, 271, 368, 288) >= 8; };
+    auto none = [](const std::vector<std::uint8_t>& f) { return colourIn(f, 10, 341, 271, 368, 288) == 0; };
+    awaitFrame(*x, window, dotted, "the line to where the extra point would go");
+    // Placed, the box keeps its line to the extra point, also with the cursor gone.
+    ASSERT_TRUE(type(*x, "p Up Up Up Up Up"));
+    awaitFrame(*x, window, [&](const std::vector<std::uint8_t>& f) { return dotted(f) && frameAt(f, 370, 290) == 10; },
+               "the line to the placed extra point");
+    ASSERT_TRUE(type(*x, "F3"));
+    awaitFrame(*x, window, none, "no line after F3");
+    ASSERT_TRUE(type(*x, "F3"));
+    awaitFrame(*x, window, dotted, "the line again after a second F3");
+    ASSERT_TRUE(type(*x, "Escape"));
+    EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
+    EXPECT_FALSE(box.exists("levels/level999.dat"));
+}
+
+TEST_F(WindowE2E, StripSaysWhatUndoRedoAndThePropertyEditorDo) {
+    vt::Sandbox box;
+    box.writeLevel("999", vt::levelText({" 2  0  0 ", " 2  100  100  200  150  0 ", " 2  300  100  400  150  0 "}));
+    Child editor;
+    std::string window = startWithStrip(editor, *x, box);
+    ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+    ASSERT_TRUE(type(*x, "ctrl+z"));
+    awaitStrip(*x, window, {{2, "nothing to undo"}});
+    ASSERT_TRUE(type(*x, "j ctrl+z"));
+    awaitStrip(*x, window, {{2, "undone: point 1 placed"}, {1, "points 0/200"}});
+    ASSERT_TRUE(type(*x, "ctrl+y"));
+    awaitStrip(*x, window, {{2, "redone: point 1 placed"}, {1, "points 1/200"}});
+    ASSERT_TRUE(type(*x, "ctrl+y"));
+    awaitStrip(*x, window, {{2, "nothing to redo"}});
+    ASSERT_TRUE(type(*x, "Right"));
+    awaitStrip(*x, window, {{2, "loaded level999.dat"}});
+
+    ASSERT_TRUE(type(*x, "e"));
+    awaitStrip(*x, window, {{1, "box 2 of 2, field Kind (Esc goes back)"}});
+    ASSERT_TRUE(type(*x, "Right"));
+    awaitStrip(*x, window, {{1, "box 2 of 2, field X1 (Esc goes back)"}});
+    ASSERT_TRUE(type(*x, "Left 3"));
+    awaitStrip(*x, window, {{1, "field Kind"}, {2, "kind 23: drawn by nothing, saved with 6 items"}});
+    ASSERT_TRUE(type(*x, "BackSpace"));
+    auto frame = awaitStrip(*x, window, {{1, "box 2 of 2, field Kind"}});
+    EXPECT_EQ(stripOf(frame).at(2).find("drawn by nothing"), std::string::npos);
+    ASSERT_TRUE(type(*x, "Next Delete Escape"));
+    awaitStrip(*x, window, {{1, "boxes 1/200"}});
+    ASSERT_TRUE(type(*x, "ctrl+z"));
+    awaitStrip(*x, window, {{2, "undone: box 1 deleted"}, {1, "boxes 2/200"}});
     ASSERT_TRUE(type(*x, "Escape"));
     EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
 }

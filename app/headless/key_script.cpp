@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "app/shared/shown_token.h"
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 
@@ -43,36 +44,57 @@ struct Reader {
         }
         return c;
     }
-    [[noreturn]] void fail(int l, int c, const std::string& what) const { throw ScriptError(l, c, what); }
-    std::string word() {
+    [[noreturn]] void fail(long l, long c, const std::string& what) const { throw ScriptError(l, c, what); }
+    // A word up to the next white space, of which at most maxBytes are kept;
+    // cut is set when there was more.
+    std::string word(std::size_t maxBytes, bool& cut) {
         std::string w;
-        while (!atSpace()) w += take();
+        cut = false;
+        while (!atSpace()) {
+            const char c = take();
+            if (w.size() < maxBytes) w += c;
+            else cut = true;
+        }
         return w;
     }
 };
 
+// More than any key name, directive or repeat, and more than a message shows.
+constexpr std::size_t maxWordBytes = 256;
+// A file name of @shot and @text, as long as the system takes.
+constexpr std::size_t maxFileNameBytes = 4096;
+
+// A word kept to maxWordBytes is still longer than a message shows, so its
+// cut shows.
+std::string shown(const std::string& w) { return "'" + shared::shownToken(w) + "'"; }
+
 // "*N" after a key or a text; 1 when there is none.
 long repeatOf(Reader& r) {
     if (r.atSpace()) return 1;
-    int l = r.src.line, c = r.src.column;
-    std::string w = r.word();
-    if (w.size() < 2 || w[0] != '*' || w.size() > 8) r.fail(l, c, "bad repeat '" + w + "'");
+    const long l = r.src.line, c = r.src.column;
+    bool cut = false;
+    const std::string w = r.word(maxWordBytes, cut);
+    const auto bad = [&] { r.fail(l, c, "bad repeat " + shown(w)); };
+    if (w.size() < 2 || w[0] != '*' || w.size() > 8) bad();
     long n = 0;
     for (std::size_t k = 1; k < w.size(); ++k) {
-        if (!std::isdigit(static_cast<unsigned char>(w[k]))) r.fail(l, c, "bad repeat '" + w + "'");
+        if (!std::isdigit(static_cast<unsigned char>(w[k]))) bad();
         n = n * 10 + (w[k] - '0');
     }
-    if (n > maxRepeat) r.fail(l, c, "bad repeat '" + w + "'");
+    if (n > maxRepeat) bad();
     return n;
 }
 
 // The characters of a quoted text, each one key.
 std::string quotedKeys(Reader& r) {
-    int l = r.src.line, c = r.src.column;
+    const long l = r.src.line, c = r.src.column;
     r.take();
     std::string utf8;
     for (;;) {
         if (r.done()) r.fail(l, c, "unterminated quote");
+        // Each character takes at most four bytes of UTF-8.
+        if (utf8.size() > 4 * maxQuotedChars)
+            r.fail(l, c, "a quoted text of more than " + std::to_string(maxQuotedChars) + " characters");
         char ch = r.take();
         if (ch == '"') break;
         if (ch == '\\') {
@@ -83,13 +105,30 @@ std::string quotedKeys(Reader& r) {
     }
     std::string text = platform::utf8ToCp437(utf8);
     if (platform::cp437ToUtf8(text) != utf8) r.fail(l, c, "a character in the quote has no code page 437 code");
+    if (text.size() > maxQuotedChars)
+        r.fail(l, c, "a quoted text of more than " + std::to_string(maxQuotedChars) + " characters");
     return text;
 }
 
-std::string namedKey(Reader& r, const std::string& name, int l, int c) {
+// A key name runs up to white space or the "*" of a repeat.
+std::string namedKey(Reader& r, long l, long c) {
+    std::string name;
+    bool cut = false;
+    while (!r.atSpace() && r.peek() != '*') {
+        const char ch = r.take();
+        if (name.size() < maxWordBytes) name += ch;
+        else cut = true;
+    }
     for (const auto& [n, k] : namedKeys)
-        if (name == n) return k;
-    r.fail(l, c, "unknown key '" + name + "'");
+        if (!cut && name == n) return k;
+    r.fail(l, c, "unknown key " + shown(name));
+}
+
+// The keys of the tokens so far stay within maxScriptKeys.
+void countKeys(Reader& r, const ScriptToken& token) {
+    r.src.keys += token.repeat * static_cast<long>(keyCount(token));
+    if (r.src.keys > maxScriptKeys)
+        r.fail(token.line, token.column, "the script comes to more than " + std::to_string(maxScriptKeys) + " keys");
 }
 
 }  // namespace
@@ -101,7 +140,7 @@ bool nextScriptToken(ScriptSource& source, ScriptToken& token) {
             r.take();
             continue;
         }
-        int l = source.line, c = source.column;
+        const long l = source.line, c = source.column;
         char first = r.peek();
         if (first == '#') {
             while (!r.done() && r.peek() != '\n') r.take();
@@ -111,17 +150,19 @@ bool nextScriptToken(ScriptSource& source, ScriptToken& token) {
         token.line = l;
         token.column = c;
         if (first == '@') {
-            std::string directive = r.word();
-            if (directive != "@shot" && directive != "@text" && directive != "@wait")
-                r.fail(l, c, "unknown directive '" + directive + "'");
+            bool cut = false;
+            const std::string directive = r.word(maxWordBytes, cut);
+            if (cut || (directive != "@shot" && directive != "@text" && directive != "@wait"))
+                r.fail(l, c, "unknown directive " + shown(directive));
             while (!r.done() && (r.peek() == ' ' || r.peek() == '\t')) r.take();
             const bool wait = directive == "@wait";
             if (r.atSpace())
                 r.fail(source.line, source.column, directive + (wait ? " needs milliseconds" : " needs a file name"));
-            const int vl = source.line, vc = source.column;
-            std::string value = r.word();
-            if (wait && (value.size() > 7 || value.find_first_not_of("0123456789") != std::string::npos))
-                r.fail(vl, vc, "bad milliseconds '" + value + "'");
+            const long vl = source.line, vc = source.column;
+            std::string value = r.word(maxFileNameBytes, cut);
+            if (wait && (cut || value.size() > 7 || value.find_first_not_of("0123456789") != std::string::npos))
+                r.fail(vl, vc, "bad milliseconds " + shown(value));
+            if (cut) r.fail(vl, vc, "a file name of more than " + std::to_string(maxFileNameBytes) + " bytes");
             token.kind = wait ? ScriptToken::Kind::wait
                               : directive == "@shot" ? ScriptToken::Kind::shot : ScriptToken::Kind::text;
             token.value = value;
@@ -132,12 +173,11 @@ bool nextScriptToken(ScriptSource& source, ScriptToken& token) {
             token.value = quotedKeys(r);
             token.keyLength = 1;
         } else {
-            std::string name;
-            while (!r.atSpace() && r.peek() != '*') name += r.take();
-            token.value = namedKey(r, name, l, c);
+            token.value = namedKey(r, l, c);
             token.keyLength = token.value.size();
         }
         token.repeat = repeatOf(r);
+        countKeys(r, token);
         return true;
     }
     return false;
@@ -146,13 +186,7 @@ bool nextScriptToken(ScriptSource& source, ScriptToken& token) {
 void checkKeyScript(std::istream& in) {
     ScriptSource source{in};
     ScriptToken token;
-    long keys = 0;
     while (nextScriptToken(source, token)) {
-        if (token.kind != ScriptToken::Kind::keys) continue;
-        keys += token.repeat * static_cast<long>(keyCount(token));
-        if (keys > maxScriptKeys)
-            throw ScriptError(token.line, token.column,
-                              "the script comes to more than " + std::to_string(maxScriptKeys) + " keys");
     }
 }
 

@@ -28,25 +28,29 @@ inline std::string keyAt(const ScriptToken& t, std::size_t n) {
 }
 
 struct ScriptError : std::runtime_error {
-    int line, column;
-    ScriptError(int l, int c, const std::string& what) : std::runtime_error(what), line(l), column(c) {}
+    long line, column;
+    ScriptError(long l, long c, const std::string& what) : std::runtime_error(what), line(l), column(c) {}
 };
 
 // Where reading a script has got to.
 struct ScriptSource {
     std::istream& in;
-    int line = 1, column = 1;
+    long line = 1, column = 1;
+    long keys = 0;  // typed by the tokens so far
 };
 
 // More keys than any run needs; a script that comes to more is refused.
 constexpr long maxScriptKeys = 50000000;
+// The longest quoted text: one token is held whole, so this bounds the memory
+// a script takes.
+constexpr std::size_t maxQuotedChars = 1000000;
 
 // The next token, or false at the end of the script. Raises ScriptError for
-// an unknown key name, a bad repeat or an unterminated quote.
+// an unknown key name, a bad repeat, an unterminated or overlong quote, and
+// for the token that takes the script beyond maxScriptKeys keys.
 bool nextScriptToken(ScriptSource& source, ScriptToken& token);
 
-// Reads the whole script once; raises ScriptError for a malformed one and for
-// one that comes to more than maxScriptKeys keys.
+// Reads the whole script once; raises ScriptError where nextScriptToken does.
 void checkKeyScript(std::istream& in);
 
 }  // namespace headless

@@ -68,7 +68,13 @@ std::string ScriptKeyboard::waitKey() {
         if (token_.kind == ScriptToken::Kind::keys && nextKey_ < keyCount(token_) * static_cast<std::size_t>(token_.repeat))
             return keyAt(token_, nextKey_++);
         nextKey_ = 0;
-        if (!nextScriptToken(source_, token_)) break;
+        try {
+            if (!nextScriptToken(source_, token_)) break;
+        } catch (const ScriptError& e) {
+            // A stop signal cuts the script short; that is no mistake of it.
+            if (!platform::stopSignal()) scriptError_ = e;
+            break;
+        }
         if (token_.kind == ScriptToken::Kind::keys) continue;
         if (token_.kind == ScriptToken::Kind::wait) {
             pause(std::stol(token_.value));

@@ -33,8 +33,10 @@ constexpr std::array<KeyHelp, 7> property{{
     {"Esc", "back to the main loop"},
 }};
 
-constexpr std::array<KeyHelp, 6> window{{
+constexpr std::array<KeyHelp, 8> window{{
     {"F1", "this key card"},
+    {"F2", "the level as it is saved,\nuntil the next key"},
+    {"F3", "lines to extra points on\nor off"},
     {"F11", "full screen on or off"},
     {"Alt+Enter", "full screen on or off"},
     {"F12", "types \xc3\x9f"},

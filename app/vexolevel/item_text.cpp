@@ -47,8 +47,10 @@ bool plainNumber(std::string_view t) {
 bool hasDigit(std::string_view text) { return std::any_of(text.begin(), text.end(), isDigit); }
 
 std::string quoted(std::string_view text) {
+    // As much as a message shows of a token.
+    constexpr std::size_t shown = 60;
     std::string q = "\"";
-    for (const char c : text) {
+    for (const char c : text.substr(0, shown)) {
         const auto u = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             q += '\\';
@@ -65,7 +67,7 @@ std::string quoted(std::string_view text) {
             q += c;
         }
     }
-    return q + "\"";
+    return q + (text.size() > shown ? "\"..." : "\"");
 }
 
 std::string valueText(float v) {

@@ -16,7 +16,8 @@ bool plainNumber(std::string_view text);
 
 bool hasDigit(std::string_view text);
 
-// The text quoted, control bytes escaped.
+// The text quoted, control bytes escaped; "..." after it when it is cut
+// to the first 60 bytes.
 std::string quoted(std::string_view text);
 
 // The shortest text that reads back as v; digits without a point or an

@@ -4,6 +4,7 @@
 
 #include "app/window/key_card.h"
 #include "app/window/overlays.h"
+#include "app/window/placement_guides.h"
 #include "app/window/strip.h"
 #include "core/activity.h"
 #include "platform/page.h"
@@ -17,6 +18,7 @@ int frameHeight() { return view.plain ? platform::pageHeight : fullFrameHeight; 
 void composeFrame(Frame& f) {
     std::copy(platform::page.pixels.begin(), platform::page.pixels.end(), f.begin());
     if (view.plain) return;
+    if (!view.ended && view.extraPointLines) drawExtraPointLines(f);
     // The cursor means nothing to the property editor, nor once the editor has ended.
     if (!view.ended && core::keyTaker != core::KeyTaker::propertyEditor) drawOverlays(f);
     if (view.cardUp) drawKeyCard(f);

@@ -14,6 +14,7 @@ struct View {
     bool plain = false;   // the page alone: no strip, no overlays, no key card
     bool cardUp = false;  // the key card covers the page
     bool ended = false;   // the editor has ended after an error message
+    bool extraPointLines = true;  // dotted lines from boxes to their extra points (F3)
 };
 
 extern View view;

@@ -45,8 +45,8 @@ constexpr std::array<KindNote, 5> kindNotes{{
 }};
 
 constexpr std::array<std::string_view, 5> legend{
-    "a crosshair marks the cursor; an arrow at the edge points to it when it",
-    "is off the page; small crosses mark the corners of a box being placed.",
+    "a crosshair marks the cursor, an arrow at the edge one off the page;",
+    "crosses and an outline show a box being placed, dots its extra point.",
     "The strip below shows the level, the cursor, the drawing colour, whether",
     "new boxes are outlines or filled, what the next press does, the counts",
     "and the last load or save. Nothing of it is part of the level.",

@@ -1,8 +1,9 @@
 #include "app/window/overlays.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "app/window/frame_marks.h"
+#include "app/window/placement_guides.h"
 #include "model/model.h"
 #include "platform/page.h"
 
@@ -19,19 +20,10 @@ struct Step {
 
 int sign(int v) { return (v > 0) - (v < 0); }
 
-// Black over light colours, white over dark ones, decided per pixel by what
-// the page has there, so a mark shows over anything.
-std::uint8_t contrastTo(std::uint8_t colour) {
-    std::uint32_t rgb = platform::palette[colour & 15];
-    int luma = 299 * static_cast<int>((rgb >> 16) & 0xFF) + 587 * static_cast<int>((rgb >> 8) & 0xFF) +
-               114 * static_cast<int>(rgb & 0xFF);
-    return luma > 128 * 1000 ? 0 : 15;
-}
-
+// Decided per pixel by what the page has there, so a mark shows over anything.
 void mark(Frame& f, int x, int y) {
     if (x < 0 || x >= pageWidth || y < 0 || y >= pageHeight) return;
-    auto i = static_cast<std::size_t>(y * pageWidth + x);
-    f[i] = contrastTo(platform::page.pixels[i]);
+    markIn(f, x, y, contrastTo(platform::page.pixels[static_cast<std::size_t>(y * pageWidth + x)]));
 }
 
 // Pixels from..to steps away from (x, y) along d.
@@ -59,21 +51,18 @@ void edgeArrow(Frame& f, int x, int y) {
     ray(f, tipX, tipY, {sign(back.dx + back.dy), sign(back.dy - back.dx)}, 1, 5);
 }
 
-int pixelOf(float v) {
-    if (!(std::fabs(v) < 1e6f)) return v < 0 ? -1000000 : 1000000;
-    return static_cast<int>(std::nearbyint(v));
-}
-
 }  // namespace
 
 void drawOverlays(Frame& f) {
     using namespace model;
+    int x = pixelOf(cursorX), y = pixelOf(cursorY);
+    drawRubberBand(f, x, y);
+    drawPendingExtraLine(f, x, y);
     const int box = slotOf(boxCount);
     if ((clickPhase == 1 || clickPhase == 2) && box >= 1) {
         corner(f, pixelOf(get(boxes.x1, box)), pixelOf(get(boxes.y1, box)));
         if (clickPhase == 2) corner(f, pixelOf(get(boxes.x2, box)), pixelOf(get(boxes.y2, box)));
     }
-    int x = pixelOf(cursorX), y = pixelOf(cursorY);
     if (x >= 0 && x < pageWidth && y >= 0 && y < pageHeight)
         crosshair(f, x, y);
     else

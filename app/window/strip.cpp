@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/shared/failure_words.h"
+#include "app/window/guide_texts.h"
 #include "core/activity.h"
 #include "core/box_tools.h"
 #include "core/modified.h"
@@ -95,7 +96,7 @@ std::string nextPress() {
     if (view.ended) return "the editor has ended: a key closes the window";
     if (view.cardUp) return "key card: F1 or Esc closes it";
     if (core::keyTaker == core::KeyTaker::question) return "type the level number, then Enter (Esc cancels)";
-    if (core::keyTaker == core::KeyTaker::propertyEditor) return "property editor: Esc goes back";
+    if (core::keyTaker == core::KeyTaker::propertyEditor) return propertyEditorTask();
     if (clickPhase == 1) return "box: 1 of 2, press at the other corner";
     if (clickPhase == 2) {
         std::string key = core::boxToolKey(get(boxes.kind, slotOf(boxCount)));
@@ -127,6 +128,8 @@ Strip composeStrip() {
     put(s, 1, taskColumn, nextPress(), view.ended ? alert : ink);
     if (view.ended && core::lastFile.error != core::endingError)
         put(s, 2, outcomeColumn, failure(core::endingError), alert);
+    else if (const auto notice = view.ended ? std::nullopt : stripNotice())
+        put(s, 2, outcomeColumn, notice->text, notice->alert ? alert : ink);
     else
         put(s, 2, outcomeColumn, fileOutcome(core::lastFile), core::lastFile.error != 0 ? alert : ink);
     return s;

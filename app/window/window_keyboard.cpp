@@ -45,6 +45,11 @@ void handleKey(const SDL_Keysym& k, bool repeat) {
         if (!repeat) setCard(!view.cardUp);
     } else if (view.cardUp) {
         if (k.sym == SDLK_ESCAPE) setCard(false);
+    } else if (!view.plain && k.sym == SDLK_F3) {
+        if (!repeat) {
+            view.extraPointLines = !view.extraPointLines;
+            presentPage();
+        }
     } else if (auto key = keyOfPress(k)) {
         pending.push_back(*key);
     }

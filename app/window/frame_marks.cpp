@@ -1,0 +1,26 @@
+#include "app/window/frame_marks.h"
+
+#include <cmath>
+
+#include "platform/page.h"
+
+namespace window {
+
+std::uint8_t contrastTo(std::uint8_t colour) {
+    std::uint32_t rgb = platform::palette[colour & 15];
+    int luma = 299 * static_cast<int>((rgb >> 16) & 0xFF) + 587 * static_cast<int>((rgb >> 8) & 0xFF) +
+               114 * static_cast<int>(rgb & 0xFF);
+    return luma > 128 * 1000 ? 0 : 15;
+}
+
+int pixelOf(float v) {
+    if (!(std::fabs(v) < 1e6f)) return v < 0 ? -1000000 : 1000000;
+    return static_cast<int>(std::nearbyint(v));
+}
+
+void markIn(Frame& f, int x, int y, std::uint8_t c) {
+    if (x < 0 || x >= platform::pageWidth || y < 0 || y >= platform::pageHeight) return;
+    f[static_cast<std::size_t>(y * platform::pageWidth + x)] = c;
+}
+
+}  // namespace window

@@ -1,0 +1,18 @@
+#pragma once
+// Pixels the window draws over the page part of a frame.
+#include <cstdint>
+
+#include "app/window/frame.h"
+
+namespace window {
+
+// Black over light colours, white over dark ones.
+std::uint8_t contrastTo(std::uint8_t colour);
+
+// A page coordinate as the page rounds it, kept far off the page when huge.
+int pixelOf(float v);
+
+// Sets pixel (x, y) of the page part to c; nothing off the page.
+void markIn(Frame& f, int x, int y, std::uint8_t c);
+
+}  // namespace window

@@ -1,0 +1,70 @@
+#include "app/window/guide_texts.h"
+
+#include <cmath>
+
+#include "core/activity.h"
+#include "levelfile/level_records.h"
+#include "model/model.h"
+#include "propedit/editor_state.h"
+#include "propedit/fields.h"
+#include "render/shapes.h"
+
+namespace window {
+
+namespace {
+
+std::string wholeOf(float v) {
+    if (!(std::fabs(v) < 1e9f)) return "?";
+    return std::to_string(static_cast<long>(std::lround(v)));
+}
+
+// A label as the panel writes it, without its blanks and colon.
+std::string fieldName(const char* label) {
+    std::string name = label;
+    name.erase(0, name.find_first_not_of(' '));
+    while (!name.empty() && (name.back() == ' ' || name.back() == ':')) name.pop_back();
+    return name;
+}
+
+bool boxTable() { return propedit::editTable == render::Table::boxes; }
+
+// How many items the object's record has in a level file, by its kind now.
+int savedItems(int slot) {
+    int items = 0;
+    auto count = [&](const levelfile::Item&, float v) {
+        ++items;
+        return v;  // stored back unchanged
+    };
+    if (boxTable())
+        levelfile::visitBoxRecord(slot, count);
+    else
+        levelfile::visitPointRecord(slot, count);
+    return items;
+}
+
+}  // namespace
+
+std::string propertyEditorTask() {
+    const int slot = propedit::selectedSlot();
+    std::string text = std::string(boxTable() ? "box " : "point ") + wholeOf(propedit::selection()) + " of " +
+                       wholeOf(propedit::count());
+    if (const propedit::Field* f = propedit::fieldAt(propedit::editTable, slot, propedit::fieldIndex))
+        text += ", field " + fieldName(f->label);
+    return text + " (Esc goes back)";
+}
+
+std::optional<Notice> stripNotice() {
+    if (core::keyTaker == core::KeyTaker::propertyEditor) {
+        const int slot = propedit::selectedSlot();
+        if (slot < 1 || propedit::count() < 1) return std::nullopt;
+        const float kind = propedit::kindOf(propedit::editTable, slot);
+        if (render::lookOf(propedit::editTable, kind)) return std::nullopt;
+        return Notice{"kind " + wholeOf(kind) + ": drawn by nothing, saved with " + std::to_string(savedItems(slot)) +
+                          " items",
+                      true};
+    }
+    if (!core::historyNotice.empty()) return Notice{core::historyNotice, false};
+    return std::nullopt;
+}
+
+}  // namespace window

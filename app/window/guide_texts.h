@@ -1,0 +1,20 @@
+#pragma once
+// What the strip says of the property editor and of Undo and Redo.
+#include <optional>
+#include <string>
+
+namespace window {
+
+// The object being edited and its field ("box 4 of 12, field X1 (Esc goes
+// back)"); for the task column while the property editor is up.
+std::string propertyEditorTask();
+
+// A line that stands in for the last load or save for now: a warning of the
+// property editor (a kind nothing draws), or what Undo or Redo did.
+struct Notice {
+    std::string text;
+    bool alert;
+};
+std::optional<Notice> stripNotice();
+
+}  // namespace window
