@@ -7,10 +7,12 @@
 #include "app/shared/shown_token.h"
 #include "app/window/display.h"
 #include "app/window/frame.h"
+#include "app/window/recovery_list.h"
 #include "app/window/window_keyboard.h"
 #include "core/guarded_main.h"
 #include "core/left_work_list.h"
 #include "core/startup.h"
+#include "platform/keyboard.h"
 #include "platform/stop_signals.h"
 
 namespace {
@@ -83,6 +85,11 @@ int run(int argc, char** argv) {
     }
     window::WindowKeyboard keyboard;
     platform::useKeyboard(keyboard);
+    try {
+        start = window::chooseLeftWork(start);
+    } catch (const platform::InputEnded&) {
+        return 0;  // closed before editing started
+    }
     int status = core::runEditor(start);
     if (status == 1 && !platform::stopSignal()) window::showUntilKeyOrClose();
     // The window is left for the display server to remove as the program

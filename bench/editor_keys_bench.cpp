@@ -34,7 +34,7 @@ struct BenchKeyboard : platform::Keyboard {
 // the full level as level 999.
 void runKeys(benchmark::State& state, std::vector<std::string> opening, std::vector<std::string> cycle) {
     fullLevel();
-    model::levelNum = "999";
+    model::editor.levelNum = "999";
     levelfile::writeLevelFile();
     const std::string dir = benchDir();
     std::ofstream(dir + "config.dat", std::ios::binary) << '"' << dir << "\"\r\n";

@@ -49,14 +49,14 @@ void saveLevel(benchmark::State& state, bool fractions) {
 
 // The numbers of the level in file order.
 std::vector<float> fileNumbers() {
-    std::vector<float> v{model::boxCount, model::pointCount, model::extraHeader};
+    std::vector<float> v{model::level.boxCount, model::level.pointCount, model::level.extraHeader};
     for (int i = 1; i <= model::maxBoxes; ++i) {
-        const auto& b = model::boxes;
+        const auto& b = model::level.boxes;
         v.insert(v.end(), {b.kind[i], b.x1[i], b.y1[i], b.x2[i], b.y2[i], b.time[i], b.auxX[i], b.auxY[i]});
         v.push_back(b.kind[i] == 3 ? b.speed[i] : model::get(b.tag, i));
     }
     for (int j = 1; j <= model::maxPoints; ++j) {
-        const auto& p = model::points;
+        const auto& p = model::level.points;
         v.insert(v.end(), {p.kind[j], p.x[j], p.y[j], model::get(p.radius, j), model::get(p.jForce, j)});
     }
     return v;

@@ -24,7 +24,7 @@ void BM_ModifiedCheckChangedLevel(benchmark::State& state) {
     fullLevel();
     core::markUnmodified();
     for (auto _ : state) {
-        model::boxes.x1[1] = model::boxes.x1[1] + 1;
+        model::level.boxes.x1[1] = model::level.boxes.x1[1] + 1;
         benchmark::DoNotOptimize(core::levelModified());
     }
 }
@@ -35,10 +35,10 @@ void BM_RecoveryCopyAfterAChange(benchmark::State& state) {
     fullLevel();
     core::markUnmodified();
     for (auto _ : state) {
-        model::boxes.x1[1] = model::boxes.x1[1] + 1;
+        model::level.boxes.x1[1] = model::level.boxes.x1[1] + 1;
         core::keepRecoveryCurrent();
     }
-    model::boxCount = 0;
+    model::level.boxCount = 0;
     core::markUnmodified();
     core::keepRecoveryCurrent();  // removes the copy
 }

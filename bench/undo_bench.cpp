@@ -41,9 +41,9 @@ void enterBenchDir() {
 void writeStartLevel(int boxes, int points) {
     enterBenchDir();
     fullLevel();
-    model::boxCount = static_cast<float>(boxes);
-    model::pointCount = static_cast<float>(points);
-    model::levelNum.assign(3, '9');
+    model::level.boxCount = static_cast<float>(boxes);
+    model::level.pointCount = static_cast<float>(points);
+    model::editor.levelNum.assign(3, '9');
     levelfile::writeLevelFile();
 }
 

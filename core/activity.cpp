@@ -18,7 +18,7 @@ void notePassKey(const std::string& key) {
 }
 
 void noteFileTask(FileTask task, const std::function<void()>& run) {
-    lastFile = {task, model::levelNum, 0, 0};
+    lastFile = {task, model::editor.levelNum, 0, 0};
     try {
         run();
     } catch (const platform::Failure& f) {

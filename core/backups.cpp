@@ -51,7 +51,7 @@ void removeOldest(const std::string& dir, const std::string& prefix) {
 }
 
 // backups/<install directory>/ in the state directory.
-std::string backupDirectory() { return platform::stateDirectory("backups/" + folderOf(model::installPath)); }
+std::string backupDirectory() { return platform::stateDirectory("backups/" + folderOf(model::editor.installPath)); }
 
 }  // namespace
 

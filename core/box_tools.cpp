@@ -25,7 +25,7 @@ struct BoxTool {
 };
 
 template <auto column>
-void storeIn(int box, float value) { put(boxes.*column, box, value); }
+void storeIn(int box, float value) { put(level.boxes.*column, box, value); }
 
 const std::array<BoxTool, 4> boxTools{{
     {"r", 1, 2, 0, true, nullptr, 0},
@@ -41,42 +41,42 @@ const BoxTool* toolOf(const std::string& key) {
 }
 
 float colourOf(const BoxTool& t) {
-    return t.penColour ? drawColor : render::lookOf(render::Table::boxes, t.kind).value().colour;
+    return t.penColour ? editor.drawColor : render::lookOf(model::Table::boxes, t.kind).value().colour;
 }
 
 void firstCorner(int box) {
-    put(boxes.x1, box, cursorX);
-    put(boxes.y1, box, cursorY);
+    put(level.boxes.x1, box, editor.cursorX);
+    put(level.boxes.y1, box, editor.cursorY);
 }
 
 void secondCorner(const BoxTool& t, int box) {
-    put(boxes.x2, box, cursorX);
-    put(boxes.y2, box, cursorY);
-    if (t.presses == 2) clickPhase = 0;
+    put(level.boxes.x2, box, editor.cursorX);
+    put(level.boxes.y2, box, editor.cursorY);
+    if (t.presses == 2) editor.clickPhase = 0;
     const float colour = colourOf(t);
-    auto draw = fillMode == 1 ? platform::fillBox : platform::drawBox;
-    draw(get(boxes.x1, box), get(boxes.y1, box), get(boxes.x2, box), get(boxes.y2, box), colour);
-    put(boxes.time, box, t.time);
-    underCursor = colour;
-    put(boxes.kind, box, t.kind);
+    auto draw = editor.fillMode == 1 ? platform::fillBox : platform::drawBox;
+    draw(get(level.boxes.x1, box), get(level.boxes.y1, box), get(level.boxes.x2, box), get(level.boxes.y2, box), colour);
+    put(level.boxes.time, box, t.time);
+    editor.underCursor = colour;
+    put(level.boxes.kind, box, t.kind);
 }
 
 // A two-press tool here ends the waiting placement as it stands, so that the
 // counter can never climb past 3.
 void thirdPress(const BoxTool& t, int box) {
-    clickPhase = 0;
+    editor.clickPhase = 0;
     if (t.presses != 3) return;
-    put(boxes.auxX, box, cursorX);
-    put(boxes.auxY, box, cursorY);
-    underCursor = colourOf(t);
+    put(level.boxes.auxX, box, editor.cursorX);
+    put(level.boxes.auxY, box, editor.cursorY);
+    editor.underCursor = colourOf(t);
     t.storeExtra(box, t.extra);
 }
 
 }  // namespace
 
 void toggleFillMode() {
-    fillMode = fillMode + 1;
-    if (fillMode == 2) fillMode = 0;
+    editor.fillMode = editor.fillMode + 1;
+    if (editor.fillMode == 2) editor.fillMode = 0;
 }
 
 std::string boxToolKey(float kind) {
@@ -95,16 +95,16 @@ void pressBoxTool(const std::string& key) {
     const BoxTool* tool = toolOf(key);
     if (!tool) return;
     // A new box that has no slot is refused before anything changes.
-    if (clickPhase == 0 && boxCount + 1 > maxBoxes) return;
-    clickPhase = clickPhase + 1;
-    if (clickPhase == 1) {
-        boxCount = boxCount + 1;
+    if (editor.clickPhase == 0 && level.boxCount + 1 > maxBoxes) return;
+    editor.clickPhase = editor.clickPhase + 1;
+    if (editor.clickPhase == 1) {
+        level.boxCount = level.boxCount + 1;
         boxStartedWith = key;
-        firstCorner(slotOf(boxCount));
-    } else if (clickPhase == 2) {
-        secondCorner(*tool, slotOf(boxCount));
-    } else if (clickPhase == 3) {
-        thirdPress(*tool, slotOf(boxCount));
+        firstCorner(slotOf(level.boxCount));
+    } else if (editor.clickPhase == 2) {
+        secondCorner(*tool, slotOf(level.boxCount));
+    } else if (editor.clickPhase == 3) {
+        thirdPress(*tool, slotOf(level.boxCount));
     }
 }
 

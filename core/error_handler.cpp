@@ -29,7 +29,7 @@ void say(const std::string& text, const float* number = nullptr) {
 
 void reportFailure(int number) {
     const float n = static_cast<float>(number);
-    if (loadingLevel == 1 && number == platform::err::pathNotFound) {
+    if (editor.loadingLevel == 1 && number == platform::err::pathNotFound) {
         say("Error #: ", &n);
         say("Wrong install Path");
         say("Start Vexo.exe first and configure your install Path!!");
@@ -39,13 +39,13 @@ void reportFailure(int number) {
 }
 
 bool handleFailure(int number) {
-    if (loadingConfig == 1) {
+    if (editor.loadingConfig == 1) {
         const float n = static_cast<float>(number);
         say("Error #: ", &n);
         say("Start Vexo.exe first and configure your install Path!!");
         return false;
     }
-    if (number == platform::err::fileNotFound && loadingLevel == 1) return true;
+    if (number == platform::err::fileNotFound && editor.loadingLevel == 1) return true;
     reportFailure(number);
     return false;
 }

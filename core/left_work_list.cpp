@@ -34,7 +34,7 @@ std::string lineOf(const LeftCopy& c) {
 
 int listLeftWork(std::ostream& out) {
     try {
-        model::installPath = readInstallPath();
+        model::editor.installPath = readInstallPath();
     } catch (const platform::Failure& f) {
         std::cerr << "vexoedit: config.dat cannot be read (error " << f.number << ")\n";
         return 1;

@@ -37,8 +37,8 @@ PassEnd newLevel(const std::string&) {
     keepRecoveryCurrent();
     setRecoveryAside();
     platform::clearScreen();
-    boxCount = 0;
-    pointCount = 0;
+    level.boxCount = 0;
+    level.pointCount = 0;
     platform::drawLine(0, 430, 640, 430, 7);
     markUnmodified();
     return PassEnd::endOfPass;
@@ -50,7 +50,7 @@ PassEnd openLevelKey(const std::string&) {
     if (!answer) return PassEnd::endOfPass;
     // The copy keeps the level under the number it had.
     keepRecoveryCurrent();
-    levelNum = *answer;
+    editor.levelNum = *answer;
     try {
         openLevel();
         setRecoveryAside();
@@ -67,7 +67,7 @@ PassEnd saveLevel(const std::string&) {
     platform::locate(1, 1);
     const std::optional<std::string> answer = askLevelNumber(before);
     if (!answer) return PassEnd::endOfPass;
-    levelNum = *answer;
+    editor.levelNum = *answer;
     platform::locate(1, 1);
     platform::printText("              ", true);
     try {

@@ -23,10 +23,10 @@ namespace {
 
 using Action = PassEnd (*)(const std::string& key);
 
-PassEnd moveLeft(const std::string&) { moveDX = -cursorStep; moveDY = 0; return PassEnd::cursorOnly; }
-PassEnd moveRight(const std::string&) { moveDX = cursorStep; moveDY = 0; return PassEnd::cursorOnly; }
-PassEnd moveDown(const std::string&) { moveDX = 0; moveDY = cursorStep; return PassEnd::cursorOnly; }
-PassEnd moveUp(const std::string&) { moveDX = 0; moveDY = -cursorStep; return PassEnd::cursorOnly; }
+PassEnd moveLeft(const std::string&) { editor.moveDX = -editor.cursorStep; editor.moveDY = 0; return PassEnd::cursorOnly; }
+PassEnd moveRight(const std::string&) { editor.moveDX = editor.cursorStep; editor.moveDY = 0; return PassEnd::cursorOnly; }
+PassEnd moveDown(const std::string&) { editor.moveDX = 0; editor.moveDY = editor.cursorStep; return PassEnd::cursorOnly; }
+PassEnd moveUp(const std::string&) { editor.moveDX = 0; editor.moveDY = -editor.cursorStep; return PassEnd::cursorOnly; }
 PassEnd redraw(const std::string&) { render::drawLevel(); return PassEnd::endOfPass; }
 PassEnd fill(const std::string&) { toggleFillMode(); return PassEnd::endOfPass; }
 PassEnd boxTool(const std::string& key) { pressBoxTool(key); return PassEnd::endOfPass; }
@@ -83,20 +83,20 @@ const std::array<Binding, 24> dispatch{{
 void showStatus() {
     platform::locate(1, 68);
     platform::printText("L", false);
-    platform::printNumber(boxCount, false);
+    platform::printNumber(level.boxCount, false);
     platform::printText("I", false);
-    platform::printNumber(pointCount, true);
+    platform::printNumber(level.pointCount, true);
 }
 
 void endOfPass(const std::string& key) {
     if (!key.empty()) {
         showStatus();
-        platform::setPixel(cursorX, cursorY, underCursor);
-        underCursor = static_cast<float>(platform::getPixel(cursorX + moveDX, cursorY + moveDY));
+        platform::setPixel(editor.cursorX, editor.cursorY, editor.underCursor);
+        editor.underCursor = static_cast<float>(platform::getPixel(editor.cursorX + editor.moveDX, editor.cursorY + editor.moveDY));
     }
-    cursorX = cursorX + moveDX;
-    cursorY = cursorY + moveDY;
-    platform::setPixel(cursorX, cursorY, underCursor == drawColor ? 0.0f : drawColor);
+    editor.cursorX = editor.cursorX + editor.moveDX;
+    editor.cursorY = editor.cursorY + editor.moveDY;
+    platform::setPixel(editor.cursorX, editor.cursorY, editor.underCursor == editor.drawColor ? 0.0f : editor.drawColor);
 }
 
 }  // namespace
@@ -117,8 +117,8 @@ void mainLoop() {
         }
         const bool keyed = !fresh;
         fresh = false;
-        moveDX = 0;
-        moveDY = 0;
+        editor.moveDX = 0;
+        editor.moveDY = 0;
         PassEnd end = PassEnd::cursorOnly;  // a key without action
         for (const Binding& b : dispatch) {
             if (b.key == key) {

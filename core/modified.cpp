@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "levelfile/level_file.h"
-#include "model/level_copy.h"
+#include "model/model.h"
 #include "platform/failure.h"
 
 namespace core {
@@ -22,11 +22,11 @@ std::optional<std::string> unmodifiedBytes;
 }  // namespace
 
 std::string levelBytesNow() {
-    const model::Level now = model::copyOfLevel();
+    const model::Level now = model::level;
     if (cached && model::sameLevel(cached->level, now)) return cached->bytes;
     // Putting the corners in order changes the tables; they are given back.
     std::string bytes = levelfile::orderedLevelText();
-    model::restoreLevel(now);
+    model::level = now;
     cached = Cached{now, bytes};
     return bytes;
 }

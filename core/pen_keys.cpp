@@ -8,20 +8,20 @@ namespace core {
 using namespace model;
 
 PassEnd nextColour(const std::string&) {
-    drawColor = drawColor + 1;
-    if (drawColor == 16) drawColor = 0;
+    editor.drawColor = editor.drawColor + 1;
+    if (editor.drawColor == 16) editor.drawColor = 0;
     return PassEnd::cursorOnly;
 }
 
 PassEnd prevColour(const std::string&) {
-    drawColor = drawColor + -1;
-    if (drawColor == -1) drawColor = 15;
+    editor.drawColor = editor.drawColor + -1;
+    if (editor.drawColor == -1) editor.drawColor = 15;
     return PassEnd::cursorOnly;
 }
 
 PassEnd plotPixel(const std::string&) {
-    platform::setPixel(cursorX, cursorY, drawColor);
-    underCursor = drawColor;
+    platform::setPixel(editor.cursorX, editor.cursorY, editor.drawColor);
+    editor.underCursor = editor.drawColor;
     return PassEnd::endOfPass;
 }
 

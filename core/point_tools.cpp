@@ -47,17 +47,17 @@ std::string pointToolKey(float kind) {
 
 void placePoint(const std::string& key) {
     const PointTool* tool = toolOf(key);
-    if (!tool || pointCount + 1 > maxPoints) return;
-    pointCount = pointCount + 1;
-    const int point = slotOf(pointCount);
-    put(points.x, point, cursorX);
-    put(points.y, point, cursorY);
-    put(points.kind, point, tool->kind);
+    if (!tool || level.pointCount + 1 > maxPoints) return;
+    level.pointCount = level.pointCount + 1;
+    const int point = slotOf(level.pointCount);
+    put(level.points.x, point, editor.cursorX);
+    put(level.points.y, point, editor.cursorY);
+    put(level.points.kind, point, tool->kind);
     if (tool->set) {
-        put(points.radius, point, tool->set->radius);
-        put(points.jForce, point, tool->set->jForce);
+        put(level.points.radius, point, tool->set->radius);
+        put(level.points.jForce, point, tool->set->jForce);
     }
-    render::drawShape(render::Table::points, point);
+    render::drawShape(model::Table::points, point);
 }
 
 }  // namespace core

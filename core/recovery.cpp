@@ -5,7 +5,6 @@
 #include "core/modified.h"
 #include "core/recovery_store.h"
 #include "levelfile/level_file.h"
-#include "model/level_copy.h"
 #include "model/model.h"
 #include "platform/failure.h"
 #include "platform/text_file.h"
@@ -83,7 +82,7 @@ std::optional<std::time_t> takeUpRecovery(const std::string& id) {
         return std::nullopt;
     }
     levelfile::readLevelText(c->levelBytes);
-    model::levelNum = c->levelNum;
+    model::editor.levelNum = c->levelNum;
     return c->time;
 }
 
@@ -95,7 +94,7 @@ void keepRecoveryCurrent() {
             owned.reset();
             return;
         }
-        std::string body = copyBody(model::levelNum, levelBytesNow());
+        std::string body = copyBody(model::editor.levelNum, levelBytesNow());
         if (owned && owned->body == body) return;
         if (!owned) owned = Owned{claimOwnName(), ""};
         platform::writeFileAtomically(owned->name.path, body + copyTail(std::time(nullptr), program));

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "levelfile/level_file.h"
-#include "model/level_copy.h"
 #include "model/model.h"
 #include "platform/failure.h"
 #include "platform/file_system.h"
@@ -52,14 +51,14 @@ std::optional<std::time_t> timeOf(const std::string& text) {
 
 // Counts of level bytes as the editor reads them; nothing when they do not read.
 std::optional<std::pair<int, int>> countsOf(const std::string& bytes) {
-    const model::Level before = model::copyOfLevel();
+    const model::Level before = model::level;
     std::optional<std::pair<int, int>> counts;
     try {
         levelfile::readLevelText(bytes);
-        counts = std::pair{static_cast<int>(model::boxCount), static_cast<int>(model::pointCount)};
+        counts = std::pair{static_cast<int>(model::level.boxCount), static_cast<int>(model::level.pointCount)};
     } catch (const platform::Failure&) {
     }
-    model::restoreLevel(before);
+    model::level = before;
     return counts;
 }
 
@@ -68,7 +67,7 @@ bool read(const std::string& s, LeftCopy& c) {
     c.damaged = true;
     if (s.compare(0, firstLine.size(), firstLine) != 0) return false;
     std::size_t pos = firstLine.size();
-    if (fieldAt(s, pos, "install") != model::installPath) return false;
+    if (fieldAt(s, pos, "install") != model::editor.installPath) return false;
     auto levelNum = fieldAt(s, pos, "level");
     if (!levelNum) return true;
     c.levelNum = *levelNum;
@@ -122,7 +121,7 @@ void removeLock(const std::string& copyPath) { platform::removeFile(lockPath(dir
 }  // namespace
 
 std::string copyBody(const std::string& levelNum, const std::string& levelBytes) {
-    return firstLine + field("install", model::installPath) + field("level", levelNum) + field("file", levelBytes);
+    return firstLine + field("install", model::editor.installPath) + field("level", levelNum) + field("file", levelBytes);
 }
 
 std::string copyTail(std::time_t time, const std::string& program) {

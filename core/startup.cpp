@@ -11,7 +11,6 @@
 #include "core/recovery.h"
 #include "core/recovery_store.h"
 #include "levelfile/level_file.h"
-#include "model/level_copy.h"
 #include "model/model.h"
 #include "platform/failure.h"
 #include "platform/keyboard.h"
@@ -30,10 +29,10 @@ bool exitHookSet = false;  // runEditor runs many times in one process under the
 // The level of a recovery copy in place of level 999, loaded as "o" loads.
 bool openRecoveredLevel(const std::string& id) {
     platform::clearScreen();
-    loadingLevel = 1;
+    editor.loadingLevel = 1;
     const std::optional<std::time_t> from = takeUpRecovery(id);
     if (!from) return false;
-    lastFile = {FileTask::recover, levelNum, 0, *from};
+    lastFile = {FileTask::recover, editor.levelNum, 0, *from};
     markModified();
     return true;
 }
@@ -50,13 +49,13 @@ std::optional<std::string> noticeOfLeftWork(const std::string& recoverCommand) {
 
 void openLevel() {
     platform::clearScreen();
-    loadingLevel = 1;
+    editor.loadingLevel = 1;
     // A file that fails part way leaves the level as it was before.
-    const Level before = copyOfLevel();
+    const Level before = level;
     try {
         noteFileTask(FileTask::open, levelfile::readLevelFile);
     } catch (const platform::Failure&) {
-        restoreLevel(before);
+        level = before;
         throw;
     }
     markUnmodified();
@@ -69,11 +68,11 @@ void drawLevelPage() {
 
 void startEditing() {
     drawLevelPage();
-    cursorStep = 10;
-    cursorX = 320;
-    cursorY = 240;
-    drawColor = 7;
-    underCursor = static_cast<float>(platform::getPixel(cursorX, cursorY));
+    editor.cursorStep = 10;
+    editor.cursorX = 320;
+    editor.cursorY = 240;
+    editor.drawColor = 7;
+    editor.underCursor = static_cast<float>(platform::getPixel(editor.cursorX, editor.cursorY));
 }
 
 std::optional<std::string> leftWorkNotice() { return notice; }
@@ -87,16 +86,16 @@ int runEditor(const Start& start) {
     int status = 0;
     try {
         try {
-            loadingConfig = 1;
-            noteFileTask(FileTask::readConfig, [] { installPath = readInstallPath(); });
-            loadingConfig = 0;
+            editor.loadingConfig = 1;
+            noteFileTask(FileTask::readConfig, [] { editor.installPath = readInstallPath(); });
+            editor.loadingConfig = 0;
             removeOldCopies();
             startKeepingRecovery(start.program);
             if (!start.recover) {
                 notice = noticeOfLeftWork(start.recoverCommand);
                 if (notice) std::cerr << *notice << '\n';
             }
-            levelNum = "999";
+            editor.levelNum = "999";
             if (!start.recover || !openRecoveredLevel(start.recoverId)) openLevel();
         } catch (const platform::Failure& f) {
             if (!handleFailure(f.number)) {

@@ -97,17 +97,11 @@ void applyWords(Table& table, const std::vector<ValueChange>& changes, Side side
 
 }  // namespace
 
-void diffTable(const model::BoxTable& from, const model::BoxTable& to, std::vector<ValueChange>& changes) {
+void diffLevel(const model::Level& from, const model::Level& to, std::vector<ValueChange>& changes) {
     diffWords(from, to, changes);
 }
-void diffTable(const model::PointTable& from, const model::PointTable& to, std::vector<ValueChange>& changes) {
-    diffWords(from, to, changes);
-}
-void applyChanges(model::BoxTable& table, const std::vector<ValueChange>& changes, Side side) {
-    applyWords(table, changes, side);
-}
-void applyChanges(model::PointTable& table, const std::vector<ValueChange>& changes, Side side) {
-    applyWords(table, changes, side);
+void applyChanges(model::Level& level, const std::vector<ValueChange>& changes, Side side) {
+    applyWords(level, changes, side);
 }
 
 }  // namespace core

@@ -19,7 +19,7 @@ struct PixelRun {
     std::uint32_t before : 4, after : 4;
 };
 
-// One table value that changed, by its place among the table's 32-bit words.
+// One level value that changed, by its place among the level's 32-bit words.
 struct ValueChange {
     std::uint32_t word;
     std::uint32_t before, after;  // the float's bits
@@ -32,9 +32,7 @@ void diffPixels(const PagePixels& from, const PagePixels& to, const Rows& rows, 
 void applyRuns(PagePixels& pixels, const std::vector<PixelRun>& runs, Side side);
 
 // Appends the values that take `from` to `to`.
-void diffTable(const model::BoxTable& from, const model::BoxTable& to, std::vector<ValueChange>& changes);
-void diffTable(const model::PointTable& from, const model::PointTable& to, std::vector<ValueChange>& changes);
-void applyChanges(model::BoxTable& table, const std::vector<ValueChange>& changes, Side side);
-void applyChanges(model::PointTable& table, const std::vector<ValueChange>& changes, Side side);
+void diffLevel(const model::Level& from, const model::Level& to, std::vector<ValueChange>& changes);
+void applyChanges(model::Level& level, const std::vector<ValueChange>& changes, Side side);
 
 }  // namespace core

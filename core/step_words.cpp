@@ -1,6 +1,5 @@
 #include "core/step_words.h"
 
-#include <bitset>
 #include <climits>
 #include <cmath>
 #include <initializer_list>
@@ -22,39 +21,17 @@ std::string levelName(const std::string& levelNum) {
     return levelNum.empty() ? "level.dat" : "level " + levelNum;
 }
 
-// The object number a changed word of a table belongs to.
-template <class Table, class... Columns>
-int slotOfWord(std::uint32_t word, const Table& t, const Columns&... columns) {
-    const float* at = reinterpret_cast<const float*>(&t) + word;
-    int slot = -1;
-    auto look = [&](const auto& c) {
-        if (at >= c.data() && at < c.data() + c.size()) slot = static_cast<int>(at - c.data());
-    };
-    (look(columns), ...);
-    return slot;
-}
-
-int slotOf(const model::BoxTable& t, std::uint32_t w) {
-    return slotOfWord(w, t, t.kind, t.x1, t.y1, t.x2, t.y2, t.time, t.auxX, t.auxY, t.speed, t.tag);
-}
-int slotOf(const model::PointTable& t, std::uint32_t w) {
-    return slotOfWord(w, t, t.kind, t.x, t.y, t.radius, t.jForce);
-}
-
 struct Slots {
     int lowest = INT_MAX, count = 0;
 };
 
 template <class Table>
-Slots slotsChanged(const Table& t, const std::vector<ValueChange>& changes) {
-    std::bitset<model::maxBoxes + model::maxPoints + 1> seen;
+Slots slotsChanged(const Table& a, const Table& b) {
     Slots s;
-    for (const ValueChange& c : changes) {
-        const int slot = slotOf(t, c.word);
-        if (slot < 0 || seen[static_cast<std::size_t>(slot)]) continue;
-        seen.set(static_cast<std::size_t>(slot));
+    for (int i = 0; i <= model::maxBoxes; ++i) {
+        if (!model::slotDiffers(a, b, i)) continue;
         ++s.count;
-        if (slot < s.lowest) s.lowest = slot;
+        if (i < s.lowest) s.lowest = i;
     }
     return s;
 }
@@ -70,11 +47,10 @@ std::string tableWords(std::string_view object, float countBefore, float countAf
     return name + (name == "box" ? "es" : "s") + " changed";
 }
 
-std::string propertyWords(const EditorSettings& before, const EditorSettings& after,
-                          const std::vector<ValueChange>& boxChanges, const std::vector<ValueChange>& pointChanges) {
-    const std::string boxes = tableWords("box", before.boxCount, after.boxCount, slotsChanged(model::boxes, boxChanges));
+std::string propertyWords(const model::Level& before, const model::Level& after) {
+    const std::string boxes = tableWords("box", before.boxCount, after.boxCount, slotsChanged(before.boxes, after.boxes));
     const std::string points =
-        tableWords("point", before.pointCount, after.pointCount, slotsChanged(model::points, pointChanges));
+        tableWords("point", before.pointCount, after.pointCount, slotsChanged(before.points, after.points));
     if (!boxes.empty() && !points.empty()) return boxes + ", " + points;
     if (boxes.empty() && points.empty()) return "property editor visit";
     return boxes + points;
@@ -88,22 +64,22 @@ bool isOneOf(const std::string& key, std::initializer_list<std::string_view> key
 
 }  // namespace
 
-std::string stepWords(const std::string& key, const EditorSettings& before, const EditorSettings& after,
-                      const std::vector<ValueChange>& boxChanges, const std::vector<ValueChange>& pointChanges) {
+std::string stepWords(const std::string& key, const model::Level& before, const model::Level& after,
+                      const model::Editor& editorAfter) {
     if (isOneOf(key, {"r", "l", "p", "d"})) {
         const std::string box = "box " + numberOf(after.boxCount);
-        if (after.clickPhase == 1) return box + ": first corner";
-        if (after.clickPhase == 2) return box + ": second corner";
+        if (editorAfter.clickPhase == 1) return box + ": first corner";
+        if (editorAfter.clickPhase == 2) return box + ": second corner";
         return box + " placed";
     }
     if (isOneOf(key, {"c", "0", platform::key::sharpS, "j"})) return "point " + numberOf(after.pointCount) + " placed";
-    if (key == "R") return after.fillMode == 1 ? "new boxes filled" : "new boxes as outlines";
+    if (key == "R") return editorAfter.fillMode == 1 ? "new boxes filled" : "new boxes as outlines";
     if (key == "n") return "new level";
-    if (key == "o") return levelName(after.levelNum) + " opened";
-    if (key == "s") return "saved as " + levelName(after.levelNum);
+    if (key == "o") return levelName(editorAfter.levelNum) + " opened";
+    if (key == "s") return "saved as " + levelName(editorAfter.levelNum);
     if (key == platform::key::enter) return "pixel plotted";
     if (key == "#") return "level drawn again";
-    if (key == "e") return propertyWords(before, after, boxChanges, pointChanges);
+    if (key == "e") return propertyWords(before, after);
     return "change";
 }
 

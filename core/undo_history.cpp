@@ -1,5 +1,6 @@
 #include "core/undo_history.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +10,6 @@
 #include <vector>
 
 #include "core/activity.h"
-#include "core/editor_settings.h"
 #include "core/state_diff.h"
 #include "core/step_words.h"
 #include "model/model.h"
@@ -26,26 +26,53 @@ using platform::pageWidth;
 // first wait), to after its own pass. Before its key the editor stood at A
 // plus what keys that made no step had changed since: cursor, colour, status
 // line. Both are kept as differences from A.
+// What Undo puts back beside the page and the level: the editor and where
+// text goes on.
+struct Settings {
+    model::Editor editor;
+    int textRow, textCol, textColor;
+};
+
+Settings settingsNow() {
+    const platform::Page& p = platform::page;
+    return {model::editor, p.textRow, p.textCol, p.textColor};
+}
+
+void restoreSettings(const Settings& s) {
+    model::editor = s.editor;
+    platform::page.textRow = s.textRow;
+    platform::page.textCol = s.textCol;
+    platform::page.textColor = s.textColor;
+}
+
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// Beside the level, these make a key a step; by the bits, so that a value is
+// back exactly as it was or it is a change.
+bool settingsMakeStep(const Settings& a, const Settings& b) {
+    return !sameBits(a.editor.fillMode, b.editor.fillMode) || !sameBits(a.editor.clickPhase, b.editor.clickPhase) ||
+           a.editor.levelNum != b.editor.levelNum;
+}
+
 struct Step {
-    std::vector<PixelRun> pixels;           // A to after
-    std::vector<ValueChange> boxes, points; // A to after
-    std::vector<PixelRun> beforeKey;        // A to before the key
-    Rows rows{};                            // the rows that `pixels` touches
-    EditorSettings atStart, atKey, atEnd;
+    std::vector<PixelRun> pixels;     // A to after
+    std::vector<ValueChange> level;   // A to after
+    std::vector<PixelRun> beforeKey;  // A to before the key
+    Rows rows{};                      // the rows that `pixels` touches
+    Settings atStart, atKey, atEnd;
     std::string what;  // the step in a few words
 };
 
 struct EditorCopy {
     PagePixels pixels;
-    model::BoxTable boxes;
-    model::PointTable points;
-    EditorSettings settings;
+    model::Level level;
+    Settings settings;
 };
 
 // Where the history stands: after the last step done, or before the first
 // step undone. The live editor differs from it only by keys that made no
 // step (or by what an Undo shows before its step), in driftRows and the
-// settings; never in the tables.
+// settings; never in the level.
 EditorCopy place;
 // The editor as it was when it last waited for a key. Undo and Redo write
 // the same pixels to it as to the page.
@@ -57,7 +84,7 @@ std::vector<Step> undone;  // the last is redone next
 
 // The pass being looked at; kept so that a key allocates nothing.
 std::vector<PixelRun> passPixels;
-std::vector<ValueChange> passBoxes, passPoints;
+std::vector<ValueChange> passLevel;
 
 void markRows(const std::vector<PixelRun>& runs, Rows& rows) {
     for (const PixelRun& r : runs)
@@ -72,8 +99,7 @@ void copyRows(PagePixels& to, const PagePixels& from, const Rows& rows) {
 
 void takeLive(EditorCopy& c) {
     c.pixels = platform::page.pixels;
-    c.boxes = model::boxes;
-    c.points = model::points;
+    c.level = model::level;
     c.settings = settingsNow();
 }
 
@@ -101,8 +127,7 @@ void moveAll(const Step& s, Side side) {
     applyRuns(place.pixels, s.pixels, side);
     platform::copyRowsToPage(place.pixels, s.rows);
     copyRows(lastWait.pixels, place.pixels, s.rows);
-    for (model::BoxTable* t : {&place.boxes, &model::boxes, &lastWait.boxes}) applyChanges(*t, s.boxes, side);
-    for (model::PointTable* t : {&place.points, &model::points, &lastWait.points}) applyChanges(*t, s.points, side);
+    for (model::Level* l : {&place.level, &model::level, &lastWait.level}) applyChanges(*l, s.level, side);
     place.settings = side == Side::before ? s.atStart : s.atEnd;
     restoreSettings(place.settings);
     lastWait.settings = place.settings;
@@ -112,15 +137,16 @@ void moveAll(const Step& s, Side side) {
 bool inStatusLine(std::size_t i) { return i < 8 * pageWidth && i % pageWidth >= 67 * 8; }
 
 // The colour the pixel keeps once the cursor has left it.
-int keptColour(const PagePixels& pixels, const EditorSettings& s, int i) {
-    if (i == platform::pixelIndex(s.cursorX, s.cursorY)) return static_cast<int>(std::lround(s.underCursor));
+int keptColour(const PagePixels& pixels, const Settings& s, int i) {
+    if (i == platform::pixelIndex(s.editor.cursorX, s.editor.cursorY)) return static_cast<int>(std::lround(s.editor.underCursor));
     return pixels[static_cast<std::size_t>(i)];
 }
 
 // True when the pass changed the page other than by the status line and the
 // drawing of the cursor.
-bool pictureChanged(const EditorSettings& before, const EditorSettings& after) {
-    const int cursors[2] = {platform::pixelIndex(before.cursorX, before.cursorY), platform::pixelIndex(after.cursorX, after.cursorY)};
+bool pictureChanged(const Settings& before, const Settings& after) {
+    const int cursors[2] = {platform::pixelIndex(before.editor.cursorX, before.editor.cursorY),
+                            platform::pixelIndex(after.editor.cursorX, after.editor.cursorY)};
     for (const PixelRun& r : passPixels)
         for (std::size_t i = r.start; i < r.start + r.length; ++i)
             if (!inStatusLine(i) && static_cast<int>(i) != cursors[0] && static_cast<int>(i) != cursors[1]) return true;
@@ -132,16 +158,15 @@ bool pictureChanged(const EditorSettings& before, const EditorSettings& after) {
 }
 
 // `changed`: the rows in which the page may differ from the place.
-void pushStep(const EditorSettings& atKey, const EditorSettings& atEnd, const Rows& changed) {
+void pushStep(const Settings& atKey, const Settings& atEnd, const Rows& changed) {
     Step s;
     diffPixels(place.pixels, platform::page.pixels, changed, s.pixels);
     diffPixels(place.pixels, lastWait.pixels, driftRows, s.beforeKey);
-    s.boxes = passBoxes;  // the tables never drift, so the pass changed them from the place
-    s.points = passPoints;
+    s.level = passLevel;  // the level never drifts, so the pass changed it from the place
     s.atStart = place.settings;
     s.atKey = atKey;
     s.atEnd = atEnd;
-    s.what = stepWords(passKey, atKey, atEnd, passBoxes, passPoints);
+    s.what = stepWords(passKey, lastWait.level, model::level, atEnd.editor);
     markRows(s.pixels, s.rows);
     s.pixels.shrink_to_fit();
     s.beforeKey.shrink_to_fit();
@@ -150,10 +175,18 @@ void pushStep(const EditorSettings& atKey, const EditorSettings& atEnd, const Ro
     if (done.size() > keptSteps) done.pop_front();
 }
 
+// The texts' heap memory; short ones live inside the string.
+std::size_t textBytes(const Settings& s) {
+    std::size_t n = 0;
+    for (const std::string* t : {&s.editor.levelNum, &s.editor.installPath})
+        if (t->capacity() > std::string().capacity()) n += t->capacity() + 1;
+    return n;
+}
+
 std::size_t bytesOf(const Step& s) {
     return sizeof(Step) + (s.pixels.capacity() + s.beforeKey.capacity()) * sizeof(PixelRun) +
-           (s.boxes.capacity() + s.points.capacity()) * sizeof(ValueChange) + s.atStart.levelNum.capacity() +
-           s.atKey.levelNum.capacity() + s.atEnd.levelNum.capacity() + s.what.capacity();
+           s.level.capacity() * sizeof(ValueChange) + textBytes(s.atStart) + textBytes(s.atKey) + textBytes(s.atEnd) +
+           s.what.capacity();
 }
 
 // A row that no operation marked must hold what it held at the last look:
@@ -183,13 +216,11 @@ void noteWait() {
         return;
     }
     passPixels.clear();
-    passBoxes.clear();
-    passPoints.clear();
+    passLevel.clear();
     diffPixels(lastWait.pixels, platform::page.pixels, written, passPixels);
-    diffTable(lastWait.boxes, model::boxes, passBoxes);
-    diffTable(lastWait.points, model::points, passPoints);
-    EditorSettings now = settingsNow();
-    const bool step = !passBoxes.empty() || !passPoints.empty() || settingsMakeStep(lastWait.settings, now) ||
+    diffLevel(lastWait.level, model::level, passLevel);
+    Settings now = settingsNow();
+    const bool step = !passLevel.empty() || settingsMakeStep(lastWait.settings, now) ||
                       pictureChanged(lastWait.settings, now);
     if (step) {
         // Beyond the drift the page differs from the place where the pass changed it.
@@ -199,16 +230,14 @@ void noteWait() {
         // The place moves on over the new step, to the live editor.
         const Step& s = done.back();
         applyRuns(place.pixels, s.pixels, Side::after);
-        applyChanges(place.boxes, s.boxes, Side::after);
-        applyChanges(place.points, s.points, Side::after);
+        applyChanges(place.level, s.level, Side::after);
         place.settings = now;
         driftRows = {};
     } else {
         markRows(passPixels, driftRows);
     }
     applyRuns(lastWait.pixels, passPixels, Side::after);
-    applyChanges(lastWait.boxes, passBoxes, Side::after);
-    applyChanges(lastWait.points, passPoints, Side::after);
+    applyChanges(lastWait.level, passLevel, Side::after);
     lastWait.settings = std::move(now);
 }
 

@@ -46,55 +46,30 @@ const std::string startLevel =
     " 2  400  400  380  420  0 \r\n"
     " 1  10  10 \r\n 2  20  20 \r\n 3  30  30 \r\n 4  320  240  10  20 \r\n 4  50  60  1.5  2.25 \r\n";
 
-struct Snapshot {
-    model::BoxTable boxes;
-    model::PointTable points;
-    float boxCount, pointCount, extraHeader;
-};
-
-Snapshot snapshot() { return {model::boxes, model::points, model::boxCount, model::pointCount, model::extraHeader}; }
-
-void restore(const Snapshot& s) {
-    model::boxes = s.boxes;
-    model::points = s.points;
-    model::boxCount = s.boxCount;
-    model::pointCount = s.pointCount;
-    model::extraHeader = s.extraHeader;
-}
-
-bool sameLevel(const Snapshot& a, const Snapshot& b) {
-    return a.boxCount == b.boxCount && a.pointCount == b.pointCount && a.extraHeader == b.extraHeader &&
-           a.boxes.kind == b.boxes.kind && a.boxes.x1 == b.boxes.x1 && a.boxes.y1 == b.boxes.y1 &&
-           a.boxes.x2 == b.boxes.x2 && a.boxes.y2 == b.boxes.y2 && a.boxes.time == b.boxes.time &&
-           a.boxes.auxX == b.boxes.auxX && a.boxes.auxY == b.boxes.auxY && a.boxes.speed == b.boxes.speed &&
-           a.boxes.tag == b.boxes.tag && a.points.kind == b.points.kind && a.points.x == b.points.x &&
-           a.points.y == b.points.y && a.points.radius == b.points.radius && a.points.jForce == b.points.jForce;
-}
-
 float throughText(float v) { return platform::storeSingle(platform::parseNumber(platform::formatNumber(v))); }
 
 // The saved file read back equals the tables, each saved value as its text gives it.
 void checkSavedLevel() {
-    const Snapshot saved = snapshot();
+    const model::Level saved = model::level;
     levelfile::readLevel([](const levelfile::Item&, float v) { return throughText(v); });
-    const Snapshot expected = snapshot();
-    restore(saved);
+    const model::Level expected = model::level;
+    model::level = saved;
     levelfile::readLevelFile();
-    require(sameLevel(snapshot(), expected), "level " + model::levelNum + " reads back differently");
-    restore(saved);
+    require(model::sameLevel(model::level, expected), "level " + model::editor.levelNum + " reads back differently");
+    model::level = saved;
 }
 
 bool wholeIn(float v, float low, float high) { return v >= low && v <= high && v == static_cast<float>(static_cast<int>(v)); }
 
 void checkState() {
-    require(wholeIn(model::boxCount, 0, model::maxBoxes), "box count " + std::to_string(model::boxCount));
-    require(wholeIn(model::pointCount, 0, model::maxPoints), "point count " + std::to_string(model::pointCount));
-    if (propedit::fieldIndex == 0) return;
+    require(wholeIn(model::level.boxCount, 0, model::maxBoxes), "box count " + std::to_string(model::level.boxCount));
+    require(wholeIn(model::level.pointCount, 0, model::maxPoints), "point count " + std::to_string(model::level.pointCount));
+    if (model::editor.fieldIndex == 0) return;
     const float count = propedit::count();
     require(wholeIn(propedit::selection(), 1, count), "selection " + std::to_string(propedit::selection()));
-    require(propedit::fieldCount == propedit::fieldCountOf(propedit::editTable, propedit::selectedSlot()),
+    require(model::editor.fieldCount == propedit::fieldCountOf(model::editor.editTable, propedit::selectedSlot()),
             "field count of the selected object");
-    require(wholeIn(propedit::fieldIndex, 1, propedit::fieldCount), "field " + std::to_string(propedit::fieldIndex));
+    require(wholeIn(model::editor.fieldIndex, 1, model::editor.fieldCount), "field " + std::to_string(model::editor.fieldIndex));
 }
 
 struct FileStamp {

@@ -32,19 +32,19 @@ int levelFile(const std::uint8_t* data, std::size_t size) {
 
     model::resetModel();
     platform::resetPage();
-    model::installPath = dir;
-    model::levelNum = "1";
+    model::editor.installPath = dir;
+    model::editor.levelNum = "1";
     try {
         levelfile::readLevelFile();
     } catch (const platform::Failure&) {
         return 0;
     }
     render::drawLevel();
-    for (int i = 0; i <= model::maxBoxes + 1; ++i) render::drawShape(render::Table::boxes, i, 15);
-    for (int i = 0; i <= model::maxPoints + 1; ++i) render::drawShape(render::Table::points, i, 15);
+    for (int i = 0; i <= model::maxBoxes + 1; ++i) render::drawShape(model::Table::boxes, i, 15);
+    for (int i = 0; i <= model::maxPoints + 1; ++i) render::drawShape(model::Table::points, i, 15);
 
     // A saved level is in the print form, so saving it once more gives the same bytes.
-    model::levelNum = "2";
+    model::editor.levelNum = "2";
     try {
         levelfile::writeLevelFile();
     } catch (const platform::Failure&) {
@@ -52,7 +52,7 @@ int levelFile(const std::uint8_t* data, std::size_t size) {
     }
     const std::string saved = bytesOf(dir + "level2.dat");
     levelfile::readLevelFile();
-    model::levelNum = "3";
+    model::editor.levelNum = "3";
     levelfile::writeLevelFile();
     require(bytesOf(dir + "level3.dat") == saved, "a saved level saves again differently");
     return 0;

@@ -3,6 +3,6 @@
 
 namespace levelfile {
 
-std::string levelFileName() { return model::installPath + "level" + model::levelNum + ".dat"; }
+std::string levelFileName() { return model::editor.installPath + "level" + model::editor.levelNum + ".dat"; }
 
 }  // namespace levelfile

@@ -8,9 +8,9 @@ namespace levelfile {
 void readLevel(const RecordItem& next) {
     visitHeader(next);
     checkCounts();
-    const float boxes = model::boxCount;
+    const float boxes = model::level.boxCount;
     for (int i = 1; static_cast<float>(i) <= boxes; ++i) visitBoxRecord(i, next);
-    const float points = model::pointCount;
+    const float points = model::level.pointCount;
     for (int j = 1; static_cast<float>(j) <= points; ++j) visitPointRecord(j, next);
 }
 

@@ -13,13 +13,13 @@ float kindAsWritten(float kind) { return platform::storeSingle(platform::parseNu
 namespace {
 
 template <std::size_t N>
-void visit(std::array<float, N>& column, Record r, int i, const char* field, const RecordItem& item) {
+void visit(std::array<float, N>& column, model::Table t, int i, const char* field, const RecordItem& item) {
     const bool kept = i >= 0 && static_cast<std::size_t>(i) < N;
-    model::put(column, i, item({r, i, field, kept}, model::get(column, i)));
+    model::put(column, i, item({t, i, field, kept}, model::get(column, i)));
 }
 
 void visitScalar(float& value, const char* field, const RecordItem& item) {
-    value = item({Record::header, 0, field, true}, value);
+    value = item({std::nullopt, 0, field, true}, value);
 }
 
 float kindBy(KindRule rule, float kind) { return rule == KindRule::held ? kind : kindAsWritten(kind); }
@@ -27,14 +27,14 @@ float kindBy(KindRule rule, float kind) { return rule == KindRule::held ? kind :
 }  // namespace
 
 void visitHeader(const RecordItem& item) {
-    visitScalar(model::boxCount, "boxCount", item);
-    visitScalar(model::pointCount, "pointCount", item);
-    visitScalar(model::extraHeader, "extraHeader", item);
+    visitScalar(model::level.boxCount, "boxCount", item);
+    visitScalar(model::level.pointCount, "pointCount", item);
+    visitScalar(model::level.extraHeader, "extraHeader", item);
 }
 
 void visitBoxRecord(int i, const RecordItem& item, KindRule rule) {
-    auto& b = model::boxes;
-    auto field = [&](auto& column, const char* name) { visit(column, Record::box, i, name, item); };
+    auto& b = model::level.boxes;
+    auto field = [&](auto& column, const char* name) { visit(column, model::Table::boxes, i, name, item); };
     field(b.kind, "kind");
     field(b.x1, "x1");
     field(b.y1, "y1");
@@ -51,8 +51,8 @@ void visitBoxRecord(int i, const RecordItem& item, KindRule rule) {
 }
 
 void visitPointRecord(int j, const RecordItem& item, KindRule rule) {
-    auto& p = model::points;
-    auto field = [&](auto& column, const char* name) { visit(column, Record::point, j, name, item); };
+    auto& p = model::level.points;
+    auto field = [&](auto& column, const char* name) { visit(column, model::Table::points, j, name, item); };
     field(p.kind, "kind");
     field(p.x, "x");
     field(p.y, "y");
@@ -63,7 +63,7 @@ void visitPointRecord(int j, const RecordItem& item, KindRule rule) {
 }
 
 void checkCounts() {
-    if (std::floor(model::boxCount) > model::maxBoxes || std::floor(model::pointCount) > model::maxPoints)
+    if (std::floor(model::level.boxCount) > model::maxBoxes || std::floor(model::level.pointCount) > model::maxPoints)
         throw platform::Failure(platform::err::tooManyObjects);
 }
 

@@ -2,14 +2,15 @@
 // What the reader and the writer share: the items of each record, in file
 // order, and the capacity both keep to.
 #include <functional>
+#include <optional>
+
+#include "model/model.h"
 
 namespace levelfile {
 
-enum class Record { header, box, point };
-
 // Where an item of a level file goes.
 struct Item {
-    Record record;
+    std::optional<model::Table> table;  // none in the header
     int number;         // the object number; 0 in the header
     const char* field;  // named as the level model names it
     bool kept;          // false when the object has no place for the field

@@ -39,7 +39,7 @@ void moveToExtraPoint(std::array<float, N>& first, std::array<float, N>& second,
 }  // namespace
 
 void putBoxInOrder(int i) {
-    auto& b = model::boxes;
+    auto& b = model::level.boxes;
     const float kind = kindAsWritten(get(b.kind, i));
     if (kind != 6.0f) {
         orderPair(b.x1, b.x2, i);
@@ -62,13 +62,13 @@ std::string orderedLevelText() {
     visitHeader(write);
     text += lineEnd;
 
-    const float boxes = model::boxCount;
+    const float boxes = model::level.boxCount;
     for (int i = 1; static_cast<float>(i) <= boxes; ++i) {
         putBoxInOrder(i);
         visitBoxRecord(i, write, KindRule::printed);
         text += lineEnd;
     }
-    const float points = model::pointCount;
+    const float points = model::level.pointCount;
     for (int j = 1; static_cast<float>(j) <= points; ++j) {
         visitPointRecord(j, write, KindRule::printed);
         text += lineEnd;

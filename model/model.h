@@ -1,6 +1,7 @@
 #pragma once
-// The level being edited and the editor state: plain global data that every
-// part of the editor reads and writes directly.
+// The level being edited and the editor state: two plain global values that
+// every part of the editor reads and writes directly, and that are copied,
+// compared and reset as wholes.
 #include <array>
 #include <cmath>
 #include <string>
@@ -25,6 +26,43 @@ struct PointTable {
     Column<maxTagged> radius, jForce;
 };
 
+enum class Table { boxes = 1, points = 2 };
+
+// Everything a level file holds.
+struct Level {
+    BoxTable boxes{};
+    PointTable points{};
+    float boxCount = 0, pointCount = 0, extraHeader = 0;
+};
+
+// Everything the editor remembers between two keys besides the level and the page.
+struct Editor {
+    float cursorX = 0, cursorY = 0, cursorStep = 0, drawColor = 0, underCursor = 0;
+    float moveDX = 0, moveDY = 0, fillMode = 0, clickPhase = 0;
+    std::string levelNum, installPath;  // bytes of code page 437
+    float loadingConfig = 0, loadingLevel = 0;
+    // The property editor's working values, set afresh by each call of it;
+    // fieldIndex is 0 while it does not run.
+    Table editTable = Table::boxes;
+    float selBox = 0, selPoint = 0;
+    float fieldIndex = 0, fieldCount = 0;
+    float prevSel = 0;  // one value shared by both tables
+    float panelShown = 0;
+};
+
+extern Level level;
+extern Editor editor;
+
+// Bit for bit, so that a value's sign or NaN pattern counts as a change.
+bool sameLevel(const Level& a, const Level& b);
+
+// Whether any value of object i differs between two tables, by the bits.
+bool slotDiffers(const BoxTable& a, const BoxTable& b, int i);
+bool slotDiffers(const PointTable& a, const PointTable& b, int i);
+
+// Back to the state of program start: every number 0, both texts empty.
+void resetModel();
+
 // The object number a value names, or -1 when it names no slot of any table.
 inline int slotOf(float n) {
     if (!(n > -1.0f && n < 100000.0f)) return -1;
@@ -41,18 +79,5 @@ template <std::size_t N>
 void put(std::array<float, N>& column, int i, float v) {
     if (i >= 0 && static_cast<std::size_t>(i) < N) column[static_cast<std::size_t>(i)] = v;
 }
-
-extern BoxTable boxes;
-extern PointTable points;
-extern float boxCount, pointCount, extraHeader;
-
-// Editor state.
-extern float cursorX, cursorY, cursorStep, drawColor, underCursor;
-extern float moveDX, moveDY, fillMode, clickPhase;
-extern std::string levelNum, installPath;  // bytes of code page 437
-extern float loadingConfig, loadingLevel;
-
-// Back to the state of program start: every number 0, both texts empty.
-void resetModel();
 
 }  // namespace model

@@ -12,13 +12,13 @@ namespace propedit {
 namespace {
 
 void startValues() {
-    selBox = model::boxCount;
-    selPoint = model::pointCount;
-    editTable = model::boxCount == 0 ? render::Table::points : render::Table::boxes;
-    fieldIndex = 1;
-    fieldCount = fieldCountOf(editTable, selectedSlot());
-    prevSel = 0;
-    panelShown = 0;
+    model::editor.selBox = model::level.boxCount;
+    model::editor.selPoint = model::level.pointCount;
+    model::editor.editTable = model::level.boxCount == 0 ? model::Table::points : model::Table::boxes;
+    model::editor.fieldIndex = 1;
+    model::editor.fieldCount = fieldCountOf(model::editor.editTable, selectedSlot());
+    model::editor.prevSel = 0;
+    model::editor.panelShown = 0;
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ void editProperties() {
     startValues();
     // However the editor ends, a failure included, it leaves no field current.
     struct Dropped {
-        ~Dropped() { fieldIndex = 0; }
+        ~Dropped() { model::editor.fieldIndex = 0; }
     } dropped;
     // The first pass runs before any key, as a polling loop's would; a pass
     // without a key would only repeat the field mark, so later passes wait.

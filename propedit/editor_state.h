@@ -1,15 +1,8 @@
 #pragma once
-// The property editor's working values: set afresh by each call of the
-// editor and dropped when it returns.
-#include "render/shapes.h"
+// The property editor's view of its working values (model::editor).
+#include "model/model.h"
 
 namespace propedit {
-
-extern render::Table editTable;
-extern float selBox, selPoint;
-extern float fieldIndex, fieldCount;  // fieldIndex is 0 while no editor runs
-extern float prevSel;  // one value shared by both tables
-extern float panelShown;
 
 // The selection and the count of the table being edited.
 float& selection();

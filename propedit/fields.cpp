@@ -8,16 +8,17 @@ namespace propedit {
 
 namespace {
 
-template <auto& table, auto column>
+// table: the level's table, column: its field.
+template <auto table, auto column>
 constexpr Value valueOf{
-    [](int n) { return model::get(table.*column, n); },
-    [](int n, float v) { model::put(table.*column, n, v); },
+    [](int n) { return model::get(model::level.*table.*column, n); },
+    [](int n, float v) { model::put(model::level.*table.*column, n, v); },
 };
 
 using B = model::BoxTable;
 using P = model::PointTable;
-constexpr auto& boxes = model::boxes;
-constexpr auto& points = model::points;
+constexpr auto boxes = &model::Level::boxes;
+constexpr auto points = &model::Level::points;
 
 const std::array<Field, 12> boxFields{{
     {1, std::nullopt, "Kind:", valueOf<boxes, &B::kind>, 57, 33, 17},
@@ -44,33 +45,33 @@ const std::array<Field, 5> pointFields{{
 
 }  // namespace
 
-std::span<const Field> fieldsOf(render::Table t) {
-    if (t == render::Table::boxes) return boxFields;
+std::span<const Field> fieldsOf(model::Table t) {
+    if (t == model::Table::boxes) return boxFields;
     return pointFields;
 }
 
 bool hasField(const Field& f, float kind) { return !f.onlyKind || *f.onlyKind == kind; }
 
-float kindOf(render::Table t, int number) {
-    return t == render::Table::boxes ? model::get(model::boxes.kind, number) : model::get(model::points.kind, number);
+float kindOf(model::Table t, int number) {
+    return t == model::Table::boxes ? model::get(model::level.boxes.kind, number) : model::get(model::level.points.kind, number);
 }
 
-void setKind(render::Table t, int number, float kind) {
-    if (t == render::Table::boxes) {
-        model::put(model::boxes.kind, number, kind);
+void setKind(model::Table t, int number, float kind) {
+    if (t == model::Table::boxes) {
+        model::put(model::level.boxes.kind, number, kind);
     } else {
-        model::put(model::points.kind, number, kind);
+        model::put(model::level.points.kind, number, kind);
     }
 }
 
-float fieldCountOf(render::Table t, int number) {
+float fieldCountOf(model::Table t, int number) {
     const float kind = kindOf(t, number);
     float n = 0;
     for (const Field& f : fieldsOf(t)) n += hasField(f, kind) ? 1.0f : 0.0f;
     return n;
 }
 
-const Field* fieldAt(render::Table t, int number, float index) {
+const Field* fieldAt(model::Table t, int number, float index) {
     const float kind = kindOf(t, number);
     for (const Field& f : fieldsOf(t))
         if (f.number == index && hasField(f, kind)) return &f;

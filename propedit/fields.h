@@ -25,13 +25,13 @@ struct Field {
 };
 
 // In panel order.
-std::span<const Field> fieldsOf(render::Table t);
+std::span<const Field> fieldsOf(model::Table t);
 
 bool hasField(const Field& f, float kind);
-float kindOf(render::Table t, int number);
-void setKind(render::Table t, int number, float kind);
-float fieldCountOf(render::Table t, int number);
+float kindOf(model::Table t, int number);
+void setKind(model::Table t, int number, float kind);
+float fieldCountOf(model::Table t, int number);
 // The field that `index` selects for object `number`, or none.
-const Field* fieldAt(render::Table t, int number, float index);
+const Field* fieldAt(model::Table t, int number, float index);
 
 }  // namespace propedit

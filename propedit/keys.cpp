@@ -14,29 +14,29 @@ namespace {
 namespace key = platform::key;
 
 void lowerSelection(const std::string&) {
-    prevSel = selection();
+    model::editor.prevSel = selection();
     selection() = selection() - 1;
     if (selection() <= 0) selection() = count();
 }
 
 void raiseSelection(const std::string&) {
-    prevSel = selection();
+    model::editor.prevSel = selection();
     selection() = selection() + 1;
     if (selection() > count()) selection() = 1;
 }
 
 void previousField(const std::string&) {
-    fieldIndex = fieldIndex - 1;
-    if (fieldIndex <= 0) fieldIndex = fieldCount;
+    model::editor.fieldIndex = model::editor.fieldIndex - 1;
+    if (model::editor.fieldIndex <= 0) model::editor.fieldIndex = model::editor.fieldCount;
 }
 
 void nextField(const std::string&) {
-    fieldIndex = fieldIndex + 1;
-    if (fieldIndex > fieldCount) fieldIndex = 1;
+    model::editor.fieldIndex = model::editor.fieldIndex + 1;
+    if (model::editor.fieldIndex > model::editor.fieldCount) model::editor.fieldIndex = 1;
 }
 
 void switchTables(const std::string&) {
-    editTable = editTable == render::Table::boxes ? render::Table::points : render::Table::boxes;
+    model::editor.editTable = model::editor.editTable == model::Table::boxes ? model::Table::points : model::Table::boxes;
 }
 
 struct Binding {

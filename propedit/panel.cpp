@@ -29,14 +29,14 @@ void writeEntry(const Field& f, int number) {
 
 void writePanel(int number) {
     platform::setTextColor(textColour);
-    const float kind = kindOf(editTable, number);
-    for (const Field& f : fieldsOf(editTable))
+    const float kind = kindOf(model::editor.editTable, number);
+    for (const Field& f : fieldsOf(model::editor.editTable))
         if (hasField(f, kind)) writeEntry(f, number);
 }
 
 void markField(int number) {
     platform::setTextColor(fieldMarkColour);
-    if (const Field* f = fieldAt(editTable, number, fieldIndex)) {
+    if (const Field* f = fieldAt(model::editor.editTable, number, model::editor.fieldIndex)) {
         platform::locate(f->row, f->column);
         platform::printText(f->label, false);
         platform::printNumber(f->value.read(number), true);
@@ -49,13 +49,13 @@ void markField(int number) {
 Pass refreshEditor(const std::string& key) {
     if (count() == 0) return Pass::endEditor;
     const int n = selectedSlot();
-    fieldCount = fieldCountOf(editTable, n);
-    if (fieldIndex > fieldCount) fieldIndex = fieldCount;
-    const bool redraw = !key.empty() || panelShown == 0;
+    model::editor.fieldCount = fieldCountOf(model::editor.editTable, n);
+    if (model::editor.fieldIndex > model::editor.fieldCount) model::editor.fieldIndex = model::editor.fieldCount;
+    const bool redraw = !key.empty() || model::editor.panelShown == 0;
     if (redraw) {
-        panelShown = 1;
-        render::drawShape(editTable, model::slotOf(prevSel));
-        render::drawShape(editTable, n, markColour);
+        model::editor.panelShown = 1;
+        render::drawShape(model::editor.editTable, model::slotOf(model::editor.prevSel));
+        render::drawShape(model::editor.editTable, n, markColour);
     }
     // Entries overlap: blank runs wipe the places that the entries after
     // them fill again, and the field mark rewrites one entry.
@@ -66,8 +66,8 @@ Pass refreshEditor(const std::string& key) {
 }
 
 void closeEditor() {
-    render::drawShape(render::Table::points, model::slotOf(selPoint));
-    render::drawShape(render::Table::boxes, model::slotOf(selBox));
+    render::drawShape(model::Table::points, model::slotOf(model::editor.selPoint));
+    render::drawShape(model::Table::boxes, model::slotOf(model::editor.selBox));
     for (int row : panelRows) {
         platform::locate(row, 1);
         platform::printSpaces(panelWidth);

@@ -13,8 +13,8 @@ using Edit = std::string (*)(const std::string& text, const std::string& key);
 
 void changeValue(const std::string& key, Edit edit) {
     const int n = selectedSlot();
-    render::drawShape(editTable, n, 0.0f);
-    const Field* field = fieldAt(editTable, n, fieldIndex);
+    render::drawShape(model::editor.editTable, n, 0.0f);
+    const Field* field = fieldAt(model::editor.editTable, n, model::editor.fieldIndex);
     if (!field) return;
     const std::string text = edit(platform::formatNumber(field->value.read(n)), key);
     try {

@@ -7,6 +7,8 @@
 
 namespace render {
 
+using model::Table;
+
 namespace {
 
 constexpr float flatAspect = 0.18f;
@@ -64,8 +66,8 @@ void drawLook(const KindLook& look, const Placement& at, float c) {
 
 void drawShape(Table t, int number, std::optional<float> colour) {
     using model::get;
-    const auto& b = model::boxes;
-    const auto& p = model::points;
+    const auto& b = model::level.boxes;
+    const auto& p = model::level.points;
     const float kind = t == Table::boxes ? get(b.kind, number) : get(p.kind, number);
     const auto look = lookOf(t, kind);
     if (!look) return;

@@ -3,9 +3,9 @@
 // tools and the property editor.
 #include <optional>
 
-namespace render {
+#include "model/model.h"
 
-enum class Table { boxes = 1, points = 2 };
+namespace render {
 
 enum class Shape {
     outline,        // rectangle through the two corners
@@ -23,7 +23,7 @@ struct KindLook {
 };
 
 // The look of a kind, compared exactly; none for a kind nothing draws.
-std::optional<KindLook> lookOf(Table t, float kind);
+std::optional<KindLook> lookOf(model::Table t, float kind);
 
 // Where a shape goes: a box's corners and extra point, or a point at (x1, y1)
 // with its radius.
@@ -36,7 +36,7 @@ void drawLook(const KindLook& look, const Placement& at, float c);
 
 // Draws object `number` of table t in its kind's shape, in `colour` or else
 // its kind colour. Objects of other kinds draw nothing.
-void drawShape(Table t, int number, std::optional<float> colour = std::nullopt);
+void drawShape(model::Table t, int number, std::optional<float> colour = std::nullopt);
 
 // Draws every box, then every point, in number order.
 void drawLevel();

@@ -208,63 +208,63 @@ protected:
     void SetUp() override {
         model::resetModel();
         platform::resetPage();
-        model::drawColor = 7;
+        model::editor.drawColor = 7;
     }
     void TearDown() override { model::resetModel(); }
     static void press(const char* key, float x, float y) {
-        model::cursorX = x;
-        model::cursorY = y;
+        model::editor.cursorX = x;
+        model::editor.cursorY = y;
         core::pressBoxTool(key);
     }
 };
 
 TEST_F(BoxToolsModel, ReversedCornersAreStoredAsPressed) {
     press("r", 320, 240);
-    EXPECT_EQ(model::clickPhase, 1.0f);
+    EXPECT_EQ(model::editor.clickPhase, 1.0f);
     press("r", 290, 220);
-    const auto& b = model::boxes;
-    EXPECT_EQ(model::boxCount, 1.0f);
-    EXPECT_EQ(model::clickPhase, 0.0f);
+    const auto& b = model::level.boxes;
+    EXPECT_EQ(model::level.boxCount, 1.0f);
+    EXPECT_EQ(model::editor.clickPhase, 0.0f);
     EXPECT_EQ(b.x1[1], 320.0f);
     EXPECT_EQ(b.y1[1], 240.0f);
     EXPECT_EQ(b.x2[1], 290.0f);
     EXPECT_EQ(b.y2[1], 220.0f);
     EXPECT_EQ(b.kind[1], 1.0f);
-    EXPECT_EQ(model::underCursor, 7.0f);
+    EXPECT_EQ(model::editor.underCursor, 7.0f);
 }
 
 TEST_F(BoxToolsModel, ThirdKeyDecidesTheValueItSets) {
-    model::boxes.speed[1] = 77;
+    model::level.boxes.speed[1] = 77;
     press("p", 320, 240);
     press("p", 340, 260);
-    EXPECT_EQ(model::clickPhase, 2.0f);
-    EXPECT_EQ(model::underCursor, 10.0f);
+    EXPECT_EQ(model::editor.clickPhase, 2.0f);
+    EXPECT_EQ(model::editor.underCursor, 10.0f);
     press("d", 360, 260);
-    const auto& b = model::boxes;
-    EXPECT_EQ(model::clickPhase, 0.0f);
+    const auto& b = model::level.boxes;
+    EXPECT_EQ(model::editor.clickPhase, 0.0f);
     EXPECT_EQ(b.kind[1], 3.0f);
     EXPECT_EQ(b.time[1], 3.0f);
     EXPECT_EQ(b.tag[1], 1.0f);
     EXPECT_EQ(b.speed[1], 77.0f);
     EXPECT_EQ(b.auxX[1], 360.0f);
     EXPECT_EQ(b.auxY[1], 260.0f);
-    EXPECT_EQ(model::underCursor, 5.0f);
+    EXPECT_EQ(model::editor.underCursor, 5.0f);
 }
 
 TEST_F(BoxToolsModel, TwoPressToolAtTheThirdPressOnlyEndsThePlacement) {
-    model::boxes.auxX[1] = 11;
+    model::level.boxes.auxX[1] = 11;
     press("d", 320, 240);
     press("d", 340, 260);
-    model::underCursor = 3;
+    model::editor.underCursor = 3;
     press("l", 360, 260);
-    EXPECT_EQ(model::clickPhase, 0.0f);
-    EXPECT_EQ(model::boxCount, 1.0f);
-    EXPECT_EQ(model::boxes.auxX[1], 11.0f);
-    EXPECT_EQ(model::boxes.tag[1], 0.0f);
-    EXPECT_EQ(model::underCursor, 3.0f);
+    EXPECT_EQ(model::editor.clickPhase, 0.0f);
+    EXPECT_EQ(model::level.boxCount, 1.0f);
+    EXPECT_EQ(model::level.boxes.auxX[1], 11.0f);
+    EXPECT_EQ(model::level.boxes.tag[1], 0.0f);
+    EXPECT_EQ(model::editor.underCursor, 3.0f);
     press("l", 360, 260);
-    EXPECT_EQ(model::boxCount, 2.0f);
-    EXPECT_EQ(model::clickPhase, 1.0f);
+    EXPECT_EQ(model::level.boxCount, 2.0f);
+    EXPECT_EQ(model::editor.clickPhase, 1.0f);
 }
 
 }  // namespace

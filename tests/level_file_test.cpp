@@ -21,8 +21,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using model::boxes;
-using model::points;
+model::BoxTable& boxes = model::level.boxes;
+model::PointTable& points = model::level.points;
 
 using vt::failureOf;
 
@@ -51,8 +51,8 @@ struct LevelFile : testing::Test {
     vt::Sandbox box;
     void SetUp() override {
         model::resetModel();
-        model::installPath = box.levels;
-        model::levelNum = "999";
+        model::editor.installPath = box.levels;
+        model::editor.levelNum = "999";
     }
     void TearDown() override { model::resetModel(); }
     std::string saved() const { return box.readLevel("999"); }
@@ -68,8 +68,8 @@ struct LevelFile : testing::Test {
 
 // The level of the four-line example.
 void exampleLevel() {
-    model::boxCount = 2;
-    model::pointCount = 1;
+    model::level.boxCount = 2;
+    model::level.pointCount = 1;
     setBox(1, {1, 100, 50, 200, 80, 0});
     setBox(2, {3, 300, 200, 340, 210, 3, 500, 200, 100});
     setPoint(1, {4, 320, 240, 10, 20});
@@ -83,9 +83,9 @@ const std::string exampleText = vt::levelText({
 });
 
 TEST_F(LevelFile, NameJoinsPathAndNumberAsTyped) {
-    model::installPath = "C:\\GAMES\\";
+    model::editor.installPath = "C:\\GAMES\\";
     for (const char* n : {"12", "", "x y"}) {
-        model::levelNum = n;
+        model::editor.levelNum = n;
         EXPECT_EQ(levelfile::levelFileName(), std::string("C:\\GAMES\\level") + n + ".dat");
     }
 }
@@ -101,55 +101,55 @@ TEST_F(LevelFile, WritesTheExamplesByteForByte) {
         {"empty level", [] {}, " 0  0  0 \r\n"},
         {"header of 3 boxes and 2 points",
          [] {
-             model::boxCount = 3;
-             model::pointCount = 2;
+             model::level.boxCount = 3;
+             model::level.pointCount = 2;
          },
          std::string("\x20\x33\x20\x20\x32\x20\x20\x30\x20\x0d\x0a") +
              vt::levelText({" 0  0  0  0  0  0 ", " 0  0  0  0  0  0 ", " 0  0  0  0  0  0 ", " 0  0  0 ", " 0  0  0 "})},
         {"kind 1 put in order",
          [] {
-             model::boxCount = 1;
+             model::level.boxCount = 1;
              setBox(1, {1, 200, 80, 100, 50, 0});
          },
          vt::levelText({" 1  0  0 ", " 1  100  50  200  80  0 "})},
         {"kind 6 kept",
          [] {
-             model::boxCount = 1;
+             model::level.boxCount = 1;
              setBox(1, {6, 200, 80, 100, 50, 0});
          },
          vt::levelText({" 1  0  0 ", " 6  200  80  100  50  0 "})},
         {"kind 3 moved to its extra point",
          [] {
-             model::boxCount = 1;
+             model::level.boxCount = 1;
              setBox(1, {3, 300, 200, 340, 210, 3, 100, 250, 100});
          },
          vt::levelText({" 1  0  0 ", " 3  100  200  140  210  3  300  250  100 "})},
         {"kind 5 with its tag, kind 3.5 like kind 1, extra header carried",
          [] {
-             model::boxCount = 2;
-             model::extraHeader = -7.5f;
+             model::level.boxCount = 2;
+             model::level.extraHeader = -7.5f;
              setBox(1, {5, 1, 2, 3, 4, 400, 5, 6, 9});
              setBox(2, {3.5f, 1, 2, 3, 4, 5, 6, 7, 8});
          },
          vt::levelText({" 2  0 -7.5 ", " 5  1  2  3  4  400  5  6  9 ", " 3.5  1  2  3  4  5 "})},
         {"more than 7 digits",
          [] {
-             model::pointCount = 1;
+             model::level.pointCount = 1;
              setPoint(1, {1, 12345678, .1f});
          },
          vt::levelText({" 0  1  0 ", " 1  1.234568E+07  .1 "})},
     };
     for (const auto& c : cases) {
         model::resetModel();
-        model::installPath = box.levels;
-        model::levelNum = "999";
+        model::editor.installPath = box.levels;
+        model::editor.levelNum = "999";
         c.setup();
         EXPECT_EQ(save(), c.text) << c.what;
     }
 }
 
 TEST_F(LevelFile, OrderingStaysInTheTables) {
-    model::boxCount = 3;
+    model::level.boxCount = 3;
     setBox(1, {1, 200, 80, 100, 50, 0});
     setBox(2, {6, 200, 80, 100, 50, 0});
     setBox(3, {3, 300, 200, 340, 210, 3, 100, 250, 100});
@@ -163,7 +163,7 @@ TEST_F(LevelFile, OrderingStaysInTheTables) {
 // 2 + (2^25 - 5) is 33554429, whose nearest float is 33554428; rounding the
 // difference to a float first would end on 33554432.
 TEST_F(LevelFile, KindThreeMoveIsRoundedOnce) {
-    model::boxCount = 1;
+    model::level.boxCount = 1;
     setBox(1, {3, 5, 0, 33554432, 0, 0, 2, 0, 0});
     save();
     EXPECT_EQ(boxes.x1[1], 2.0f);
@@ -179,23 +179,23 @@ TEST_F(LevelFile, ReadsTheExampleWhateverTheLines) {
         eachOnItsOwn += std::string(" ") + n + " \r\n";
     for (const auto& text : {exampleText, oneLine, eachOnItsOwn}) {
         model::resetModel();
-        model::installPath = box.levels;
-        model::levelNum = "999";
+        model::editor.installPath = box.levels;
+        model::editor.levelNum = "999";
         load(text);
-        EXPECT_EQ(model::boxCount, 2);
-        EXPECT_EQ(model::pointCount, 1);
+        EXPECT_EQ(model::level.boxCount, 2);
+        EXPECT_EQ(model::level.pointCount, 1);
         EXPECT_EQ(save(), exampleText);
     }
 }
 
 TEST_F(LevelFile, FieldsARecordDoesNotCarryKeepTheirValues) {
-    model::boxCount = 3;
+    model::level.boxCount = 3;
     setBox(1, {3, 1, 1, 1, 1, 1, 11, 12, 13});
     setBox(3, {1, 9, 9, 9, 9, 9});
     setPoint(1, {4, 0, 0, 31, 32});
     load(vt::levelText({" 2.5  1  4 ", " 1  0  0  0  0  0 ", " 2  0  0  0  0  0 ", " 1  5  6 "}));
-    EXPECT_EQ(model::boxCount, 2.5f);  // fractional counts read the records up to them
-    EXPECT_EQ(model::extraHeader, 4.0f);
+    EXPECT_EQ(model::level.boxCount, 2.5f);  // fractional counts read the records up to them
+    EXPECT_EQ(model::level.extraHeader, 4.0f);
     EXPECT_EQ((std::array{boxes.kind[1], boxes.auxX[1], boxes.auxY[1], boxes.speed[1]}), (std::array{1.f, 11.f, 12.f, 13.f}));
     EXPECT_EQ(boxes.kind[2], 2.0f);
     EXPECT_EQ(boxes.x1[3], 9.0f);  // above the new count
@@ -205,8 +205,8 @@ TEST_F(LevelFile, FieldsARecordDoesNotCarryKeepTheirValues) {
 TEST_F(LevelFile, CountsBelowOneReadNoRecords) {
     setBox(1, {2, 7});
     load(vt::levelText({" .5 -3  0 "}));
-    EXPECT_EQ(model::boxCount, 0.5f);
-    EXPECT_EQ(model::pointCount, -3.0f);
+    EXPECT_EQ(model::level.boxCount, 0.5f);
+    EXPECT_EQ(model::level.pointCount, -3.0f);
     EXPECT_EQ(boxes.x1[1], 7.0f);
     EXPECT_EQ(save(), vt::levelText({" .5 -3  0 "}));
 }
@@ -267,7 +267,7 @@ TEST_F(LevelFile, BadInputFails) {
         box.writeLevel("999", c.text);
         EXPECT_EQ(failureOf(levelfile::readLevelFile), c.number) << c.what;
     }
-    EXPECT_EQ(model::pointCount, 201.0f);  // the header is in before the count is refused
+    EXPECT_EQ(model::level.pointCount, 201.0f);  // the header is in before the count is refused
 }
 
 TEST_F(LevelFile, CountsUpToTwoHundredAndAFractionAreRead) {
@@ -279,31 +279,31 @@ TEST_F(LevelFile, CountsUpToTwoHundredAndAFractionAreRead) {
 
 TEST_F(LevelFile, TextThatIsNoNumberReadsAsZero) {
     load(" 1  x  junk \r\n abc  1  2  3  4  5 \r\n");
-    EXPECT_EQ(model::boxCount, 1.0f);
-    EXPECT_EQ(model::pointCount, 0.0f);
+    EXPECT_EQ(model::level.boxCount, 1.0f);
+    EXPECT_EQ(model::level.pointCount, 0.0f);
     EXPECT_EQ((std::array{boxes.kind[1], boxes.x1[1], boxes.time[1]}), (std::array{0.f, 1.f, 5.f}));
 }
 
 TEST_F(LevelFile, MissingFileLeavesTheTablesAlone) {
     exampleLevel();
-    model::extraHeader = 3;
+    model::level.extraHeader = 3;
     const auto boxesBefore = boxes;
     const auto pointsBefore = points;
-    model::levelNum = "12";
+    model::editor.levelNum = "12";
     EXPECT_EQ(failureOf(levelfile::readLevelFile), 53);
-    EXPECT_EQ(model::boxCount, 2.0f);
-    EXPECT_EQ(model::pointCount, 1.0f);
-    EXPECT_EQ(model::extraHeader, 3.0f);
+    EXPECT_EQ(model::level.boxCount, 2.0f);
+    EXPECT_EQ(model::level.pointCount, 1.0f);
+    EXPECT_EQ(model::level.extraHeader, 3.0f);
     EXPECT_EQ(std::memcmp(&boxes, &boxesBefore, sizeof boxes), 0);
     EXPECT_EQ(std::memcmp(&points, &pointsBefore, sizeof points), 0);
 }
 
 TEST_F(LevelFile, PathFailures) {
     fs::create_directory(box.levels + "level5.dat");
-    model::levelNum = "5";
+    model::editor.levelNum = "5";
     EXPECT_EQ(failureOf(levelfile::readLevelFile), 75);
     EXPECT_EQ(failureOf(levelfile::writeLevelFile), 75);
-    model::installPath = box.dir + "/nowhere/";
+    model::editor.installPath = box.dir + "/nowhere/";
     EXPECT_EQ(failureOf(levelfile::readLevelFile), 76);
     EXPECT_EQ(failureOf(levelfile::writeLevelFile), 76);
     EXPECT_FALSE(fs::exists(box.dir + "/nowhere"));
@@ -311,7 +311,7 @@ TEST_F(LevelFile, PathFailures) {
 
 TEST_F(LevelFile, SaveThatFailsPartWayKeepsTheEarlierFile) {
     box.writeLevel("999", exampleText);
-    model::boxCount = 200;
+    model::level.boxCount = 200;
     for (int i = 1; i <= 200; ++i) setBox(i, {3, 0.1234567f, 1, 2, 3, 4, 5, 6, 7});
 #ifdef _WIN32
     GTEST_SKIP() << "a file size limit for one child process is POSIX's (setrlimit, fork)";
@@ -374,13 +374,13 @@ TEST_F(LevelFile, RandomLevelsSurviveARoundTrip) {
     std::mt19937 rng(20240601);
     for (int level = 0; level < 40; ++level) {
         model::resetModel();
-        model::installPath = box.levels;
-        model::levelNum = "999";
+        model::editor.installPath = box.levels;
+        model::editor.levelNum = "999";
         const int nBoxes = static_cast<int>(rng() % 201);
         const int nPoints = static_cast<int>(rng() % 201);
-        model::boxCount = static_cast<float>(nBoxes) + (level % 4 == 1 ? 0.5f : 0.0f);
-        model::pointCount = static_cast<float>(nPoints);
-        model::extraHeader = randomValue(rng);
+        model::level.boxCount = static_cast<float>(nBoxes) + (level % 4 == 1 ? 0.5f : 0.0f);
+        model::level.pointCount = static_cast<float>(nPoints);
+        model::level.extraHeader = randomValue(rng);
         for (int i = 1; i <= nBoxes; ++i) {
             std::vector<float> v{randomKind(rng, 6)};
             for (int k = 1; k < 9; ++k) v.push_back(randomValue(rng));
@@ -393,8 +393,8 @@ TEST_F(LevelFile, RandomLevelsSurviveARoundTrip) {
         }
         const std::string first = save();
         model::resetModel();
-        model::installPath = box.levels;
-        model::levelNum = "999";
+        model::editor.installPath = box.levels;
+        model::editor.levelNum = "999";
         levelfile::readLevelFile();
         ASSERT_EQ(save(), first) << "level " << level;
     }

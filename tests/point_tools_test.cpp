@@ -102,21 +102,21 @@ TEST(PointTools, RadiusAndForceAboveTheHundredthPointHaveNoPlace) {
 TEST(PointToolsModel, OnlyTheKindsFieldsAreSet) {
     model::resetModel();
     platform::resetPage();
-    model::points.radius[1] = 7;
-    model::points.jForce[1] = 8;
-    model::cursorX = 100;
-    model::cursorY = 50;
-    model::underCursor = 3;
-    model::clickPhase = 1;
+    model::level.points.radius[1] = 7;
+    model::level.points.jForce[1] = 8;
+    model::editor.cursorX = 100;
+    model::editor.cursorY = 50;
+    model::editor.underCursor = 3;
+    model::editor.clickPhase = 1;
     core::placePoint("c");
-    EXPECT_EQ(model::pointCount, 1.0f);
-    EXPECT_EQ(model::points.kind[1], 1.0f);
-    EXPECT_EQ(model::points.x[1], 100.0f);
-    EXPECT_EQ(model::points.y[1], 50.0f);
-    EXPECT_EQ(model::points.radius[1], 7.0f);
-    EXPECT_EQ(model::points.jForce[1], 8.0f);
-    EXPECT_EQ(model::underCursor, 3.0f);
-    EXPECT_EQ(model::clickPhase, 1.0f);
+    EXPECT_EQ(model::level.pointCount, 1.0f);
+    EXPECT_EQ(model::level.points.kind[1], 1.0f);
+    EXPECT_EQ(model::level.points.x[1], 100.0f);
+    EXPECT_EQ(model::level.points.y[1], 50.0f);
+    EXPECT_EQ(model::level.points.radius[1], 7.0f);
+    EXPECT_EQ(model::level.points.jForce[1], 8.0f);
+    EXPECT_EQ(model::editor.underCursor, 3.0f);
+    EXPECT_EQ(model::editor.clickPhase, 1.0f);
     model::resetModel();
 }
 

@@ -97,11 +97,11 @@ TEST(VexolevelJson, RandomLevelsSavedByTheWriterComeBackByteForByte) {
     const float kinds[] = {0, 1, 2, 3, 4, 5, 6, 3.5f, -1};
     for (int level = 0; level < 12; ++level) {
         model::resetModel();
-        model::boxCount = static_cast<float>(random() % 201);
-        model::pointCount = static_cast<float>(random() % 201);
-        model::extraHeader = anyFloat(random);
-        auto& b = model::boxes;
-        auto& p = model::points;
+        model::level.boxCount = static_cast<float>(random() % 201);
+        model::level.pointCount = static_cast<float>(random() % 201);
+        model::level.extraHeader = anyFloat(random);
+        auto& b = model::level.boxes;
+        auto& p = model::level.points;
         for (int i = 1; i <= 200; ++i) {
             model::put(b.kind, i, kinds[random() % std::size(kinds)]);
             model::put(p.kind, i, kinds[random() % 6]);

@@ -632,7 +632,7 @@ TEST_F(WindowE2E, KeyCardComesAndGoesAndNoKeyReachesTheEditorMeanwhile) {
 
     ASSERT_TRUE(type(*x, "F1 F1 c"));
     awaitStrip(*x, window, {{1, "points 1/200"}});
-    ASSERT_TRUE(type(*x, "Escape"));
+    ASSERT_TRUE(type(*x, "Escape Escape"));
     EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
 }
 
@@ -780,7 +780,7 @@ TEST_F(WindowE2E, RubberBandShowsTheBoxBeforeItsSecondPress) {
         ASSERT_TRUE(type(*x, "Right"));
         frame = awaitFrame(*x, window, band(350), "the rubber band following the cursor");
         EXPECT_EQ(frameAt(frame, 340, 250), 0) << "the band's old edge is gone";
-        ASSERT_TRUE(type(*x, "Escape"));
+        ASSERT_TRUE(type(*x, "Escape Escape"));  // the second answers the question of unsaved work
         EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
     }
 }
@@ -804,7 +804,7 @@ TEST_F(WindowE2E, DottedLinesJoinBoxesToTheirExtraPoints) {
     awaitFrame(*x, window, none, "no line after F3");
     ASSERT_TRUE(type(*x, "F3"));
     awaitFrame(*x, window, dotted, "the line again after a second F3");
-    ASSERT_TRUE(type(*x, "Escape"));
+    ASSERT_TRUE(type(*x, "Escape Escape"));
     EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
     EXPECT_FALSE(box.exists("levels/level999.dat"));
 }
@@ -839,8 +839,121 @@ TEST_F(WindowE2E, StripSaysWhatUndoRedoAndThePropertyEditorDo) {
     awaitStrip(*x, window, {{1, "boxes 1/200"}});
     ASSERT_TRUE(type(*x, "ctrl+z"));
     awaitStrip(*x, window, {{2, "undone: box 1 deleted"}, {1, "boxes 2/200"}});
+    ASSERT_TRUE(type(*x, "Escape Escape"));
+    EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
+}
+
+// Waits until no strip row holds `text`.
+bool stripLoses(const PrivateX& x, const std::string& window, const std::string& text) {
+    for (auto until = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(100ms)) {
+        const auto rows = stripOf(shownFrame(x, window, false));
+        if (!rows.empty() && std::none_of(rows.begin(), rows.end(), [&](const std::string& r) { return r.find(text) != std::string::npos; }))
+            return true;
+    }
+    return false;
+}
+
+TEST_F(WindowE2E, LeavingUnsavedWorkAsksFirstAndTheSameKeyAgainLeaves) {
+    vt::Sandbox box;
+    Child editor;
+    ASSERT_TRUE(startWithAPointPlaced(editor, *x, box));
+    const std::string window = focusedWindow(*x);
+
+    // Another key ends the question and is swallowed: "c" places no point.
+    ASSERT_TRUE(type(*x, "Escape"));
+    awaitStrip(*x, window, {{1, "level 999 has changes not saved: Esc or closing again quits"}});
+    ASSERT_TRUE(type(*x, "c"));
+    EXPECT_TRUE(stripLoses(*x, window, "not saved"));
+    awaitStrip(*x, window, {{1, "points 1/200"}});
+
+    // "o" again asks the level number, where Esc cancels and is never held.
+    ASSERT_TRUE(type(*x, "o"));
+    awaitStrip(*x, window, {{1, "o again opens another level"}});
+    ASSERT_TRUE(type(*x, "o"));
+    awaitStrip(*x, window, {{1, "type the level number"}});
+    ASSERT_TRUE(type(*x, "Escape"));
+    awaitStrip(*x, window, {{1, "points 1/200"}});
+    EXPECT_FALSE(editor.exitStatus(300ms).has_value());
+
+    // "n" again starts the new level; "s" at the question saves.
+    ASSERT_TRUE(type(*x, "n"));
+    awaitStrip(*x, window, {{1, "n again starts a new level"}});
+    ASSERT_TRUE(type(*x, "n"));
+    awaitStrip(*x, window, {{1, "points 0/200"}});
+    ASSERT_TRUE(type(*x, "c n"));
+    awaitStrip(*x, window, {{1, "n again starts a new level"}});
+    ASSERT_TRUE(type(*x, "s"));
+    awaitStrip(*x, window, {{1, "type the level number"}});
+    ASSERT_TRUE(type(*x, "5 Return"));
+    ASSERT_TRUE(appears(box, "levels/level5.dat"));
+
+    // Saved, nothing is held; modified again, the close button asks too.
+    ASSERT_TRUE(type(*x, "n c"));
+    awaitStrip(*x, window, {{1, "points 1/200"}});
+    ASSERT_TRUE(requestClose(*x, window));
+    awaitStrip(*x, window, {{1, "Esc or closing again quits"}});
+    EXPECT_FALSE(editor.exitStatus(300ms).has_value());
+    ASSERT_TRUE(requestClose(*x, window));
+    EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
+    EXPECT_EQ(box.readLevel("5"), vt::levelText({" 0  1  0 ", " 1  320  240 "}));
+    // The work left by the first "n", and at the close.
+    EXPECT_EQ(recoveryCopies(box), 2);
+}
+
+TEST_F(WindowE2E, NothingIsHeldWithPlain) {
+    vt::Sandbox box;
+    Child editor;
+    launch(editor, *x, box, "--plain");
+    const std::string window = focusedWindow(*x);
+    ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+    ASSERT_TRUE(type(*x, "j"));
+    EXPECT_EQ(titleMatching(*x, window, ".*\\*"), "vexoedit - level 999 *");
+    ASSERT_TRUE(type(*x, "Escape"));
+    EXPECT_EQ(editor.exitStatus(20s), 0);
+}
+
+TEST_F(WindowE2E, RecoverWithSeveralCopiesShowsAListToChooseFrom) {
+    vt::Sandbox box;
+    for (const char* points : {"\"c\"", "\"c\" \"c\"", "\"c\" \"c\" \"c\""}) {
+        vt::runHeadless(box, std::string(points) + " Esc");
+        std::this_thread::sleep_for(20ms);
+    }
+    {
+        // A plain start says so in the strip until the first key.
+        Child editor;
+        const std::string window = startWithStrip(editor, *x, box);
+        ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+        awaitStrip(*x, window, {{2, "unsaved work from"}, {2, "(3 copies): vexoedit --recover"}});
+        ASSERT_TRUE(type(*x, "Right"));
+        EXPECT_TRUE(stripLoses(*x, window, "unsaved work from"));
+        ASSERT_TRUE(type(*x, "Escape"));
+        EXPECT_EQ(editor.exitStatus(20s), 0);
+    }
+    Child editor;
+    launch(editor, *x, box, "--recover");
+    const std::string window = focusedWindow(*x);
+    ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+    auto list = awaitStrip(*x, window, {{1, "unsaved work: Enter takes the copy up"}});
+    EXPECT_NE(pageRow(list, 2).find("3 copies of unsaved work, newest first"), std::string::npos) << pageRow(list, 2);
+    // Newest first: the second entry is the copy with two points.
+    EXPECT_NE(pageRow(list, 24).find("0 boxes, 2 points"), std::string::npos) << pageRow(list, 24);
+
+    ASSERT_TRUE(type(*x, "Down Delete"));
+    awaitStrip(*x, window, {{1, "Delete again discards the copy"}});
+    ASSERT_TRUE(type(*x, "Delete"));
+    list = awaitStrip(*x, window, {{1, "unsaved work: Enter takes the copy up"}});
+    EXPECT_NE(pageRow(list, 2).find("2 copies"), std::string::npos) << pageRow(list, 2);
+
+    // Up to the newest, down to the oldest, which Enter takes up.
+    ASSERT_TRUE(type(*x, "Up Down Return"));
+    awaitStrip(*x, window, {{2, "recovered level 999 from"}, {1, "points 1/200"}});
+    ASSERT_TRUE(type(*x, "s 1 Return"));
+    ASSERT_TRUE(appears(box, "levels/level1.dat"));
     ASSERT_TRUE(type(*x, "Escape"));
     EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
+    EXPECT_EQ(box.readLevel("1"), vt::levelText({" 0  1  0 ", " 1  320  240 "}));
+    EXPECT_EQ(recoveryCopies(box), 1) << "the newest stays; the discarded and the saved one are gone";
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ namespace vexolevel {
 namespace {
 
 using levelfile::Item;
-using levelfile::Record;
+using model::Table;
 
 // One item as the reader took it: its bytes run from start (separator of the
 // previous item already consumed) to end (its own separator consumed).
@@ -47,13 +47,13 @@ void reportValue(Findings& f, std::size_t offset, const std::string& message) {
     if (!f.outOfStepAfter || offset <= *f.outOfStepAfter) report(f, offset, message);
 }
 
-std::string objectName(Record record, int number) {
-    return (record == Record::box ? "box " : "point ") + std::to_string(number);
+std::string objectName(Table table, int number) {
+    return (table == Table::boxes ? "box " : "point ") + std::to_string(number);
 }
 
 std::string placeOf(const Item& item) {
-    if (item.record == Record::header) return item.field;
-    return objectName(item.record, item.number) + " " + item.field;
+    if (!item.table) return item.field;
+    return objectName(*item.table, item.number) + " " + item.field;
 }
 
 // Where an item's own text begins: after the blanks the reader skips.
@@ -86,9 +86,8 @@ void checkValue(Findings& f, const ReadItem& r, std::size_t at, const std::strin
         reportValue(f, at, place + ": " + valueText(v) + " is saved as " + saved.substr(saved[0] == ' ') +
                           " and reads back as " + valueText(back));
     const std::string_view field = r.item.field;
-    if (field == "kind" && r.item.record != Record::header) {
-        const auto table = r.item.record == Record::box ? render::Table::boxes : render::Table::points;
-        if (!render::lookOf(table, v)) reportValue(f, at, place + ": " + valueText(v) + " is drawn by nothing");
+    if (field == "kind" && r.item.table) {
+        if (!render::lookOf(*r.item.table, v)) reportValue(f, at, place + ": " + valueText(v) + " is drawn by nothing");
     }
     if (field == "radius" && !platform::radiusDrawable(v))
         reportValue(f, at, place + ": " + valueText(v) + (v < 0 ? " is negative" : " is 32768 or more") +
@@ -103,9 +102,9 @@ bool endsLine(const Findings& f, const ReadItem& r) {
 // own record, one record a line: read as a 3, it takes 9 items, three of them
 // from the next line. r is the item after which that short record ended.
 void checkShortRecord(Findings& f, const ReadItem& r) {
-    if (f.outOfStepAfter || r.item.record == Record::header || !endsLine(f, r)) return;
-    const bool box = r.item.record == Record::box;
-    const float kind = model::get(box ? model::boxes.kind : model::points.kind, r.item.number);
+    if (f.outOfStepAfter || !r.item.table || !endsLine(f, r)) return;
+    const bool box = r.item.table == Table::boxes;
+    const float kind = model::get(box ? model::level.boxes.kind : model::level.points.kind, r.item.number);
     const bool fullLength = box ? (kind == 3.0f || kind == 5.0f) : kind == 4.0f;
     if (!fullLength || std::string_view(r.item.field) != (box ? "time" : "y")) return;
     const std::size_t shortItems = box ? 6 : 3;
@@ -114,7 +113,7 @@ void checkShortRecord(Findings& f, const ReadItem& r) {
     for (std::size_t k = f.items.size() - shortItems; k + 1 < f.items.size(); ++k)
         if (endsLine(f, f.items[k])) return;  // one record over several lines, as a file may have it
     report(f, textStart(f, first.start, first.end),
-           objectName(r.item.record, r.item.number) + ": its line ends after " + std::to_string(shortItems) + " items, but kind " + valueText(kind) + " takes " +
+           objectName(*r.item.table, r.item.number) + ": its line ends after " + std::to_string(shortItems) + " items, but kind " + valueText(kind) + " takes " +
                (box ? "9" : "5") + " (an earlier save wrote a kind such as " + (box ? "3.0000002" : "3.9999998") +
                " so): the editor and the game read every record from here on out of step");
     f.outOfStepAfter = r.end;
@@ -130,16 +129,16 @@ float take(Findings& f, const ReadItem& r) {
         checkValue(f, r, at, place);
     } else if (r.value != 0) {
         // The editor reads and writes 0 for a field without a place, so only other values are lost.
-        const bool box = r.item.record == Record::box;
+        const bool box = r.item.table == Table::boxes;
         reportValue(f, at, place + ": " + valueText(r.value) + " is dropped: only " + (box ? "boxes" : "points") + " 1 to " +
                           std::to_string(model::maxTagged) + " carry a " + r.item.field);
     }
     return r.value;
 }
 
-const ReadItem* find(const Findings& f, Record record, int number, std::string_view field) {
+const ReadItem* find(const Findings& f, std::optional<Table> table, int number, std::string_view field) {
     for (const ReadItem& r : f.items)
-        if (r.item.record == record && r.item.number == number && field == r.item.field) return &r;
+        if (r.item.table == table && r.item.number == number && field == r.item.field) return &r;
     return nullptr;
 }
 
@@ -156,7 +155,7 @@ void failed(Findings& f, int number, const Item& item, std::size_t start, std::s
     } else if (number == platform::err::tooManyObjects) {
         for (const auto& [count, most] :
              {std::pair{"boxCount", model::maxBoxes}, std::pair{"pointCount", model::maxPoints}}) {
-            const ReadItem* r = find(f, Record::header, 0, count);
+            const ReadItem* r = find(f, std::nullopt, 0, count);
             if (r && std::floor(r->value) > most)
                 report(f, textStart(f, r->start, r->end),
                        std::string(count) + ": " + valueText(r->value) + " is above " + std::to_string(most) +
@@ -176,7 +175,7 @@ void checkOrder(Findings& f) {
             return held;
         };
     };
-    const float boxes = model::boxCount;
+    const float boxes = model::level.boxCount;
     for (int i = 1; i <= model::maxBoxes && static_cast<float>(i) <= boxes; ++i) {
         Values before, after;
         levelfile::visitBoxRecord(i, recordTo(before));
@@ -188,7 +187,7 @@ void checkOrder(Findings& f) {
             changes += std::string(changes.empty() ? "" : ", ") + before[k].first + " " + valueText(before[k].second) +
                        " becomes " + valueText(after[k].second);
         }
-        const ReadItem* kind = find(f, Record::box, i, "kind");
+        const ReadItem* kind = find(f, Table::boxes, i, "kind");
         if (!changes.empty() && kind)
             reportValue(f, textStart(f, kind->start, kind->end),
                    "box " + std::to_string(i) + ": a save reorders its corners: " + changes);
@@ -222,7 +221,7 @@ void checkSavedKinds(Findings& f) {
                 return held;
             });
             model::put(t.kinds, i, kind);
-            const ReadItem* r = find(f, t.record, i, "kind");
+            const ReadItem* r = find(f, t.table, i, "kind");
             if (!added.empty() && r)
                 reportValue(f, textStart(f, r->start, r->end),
                             placeOf(r->item) + ": a save writes " + valueText(kind) + " as " + valueText(saved) +
@@ -259,7 +258,7 @@ void checkLineEnds(Findings& f) {
 std::vector<Problem> checkLevel(platform::InputFile& file) {
     model::resetModel();
     Findings f{file.bytes, {}, {}, {}};
-    Item current{Record::header, 0, "boxCount", true};
+    Item current{std::nullopt, 0, "boxCount", true};
     std::size_t start = file.pos;
     try {
         levelfile::readLevel([&](const Item& item, float) {

@@ -128,7 +128,7 @@ LevelJson parseLevelJson(const std::string& text) {
 LevelJson levelToJson() {
     LevelJson level = LevelJson::object();
     level["$schema"] = schemaName;
-    level["extraHeader"] = model::extraHeader;
+    level["extraHeader"] = model::level.extraHeader;
     for (const ObjectTable& t : objectTables()) {
         LevelJson list = LevelJson::array();
         const float count = t.count;
@@ -173,7 +173,7 @@ void levelFromJson(const LevelJson& level) {
             throw JsonRefusal(pointerTo("", key), "a level has no " + key);
     if (const auto it = level.find("$schema"); it != level.end() && !it->is_string())
         throw JsonRefusal("/$schema", std::string("must be a text naming the schema, not ") + it->type_name());
-    model::extraHeader = numberOf(memberOf(level, "extraHeader", ""), "/extraHeader");
+    model::level.extraHeader = numberOf(memberOf(level, "extraHeader", ""), "/extraHeader");
     for (const ObjectTable& t : objectTables()) {
         const std::string path = pointerTo("", t.plural);
         const LevelJson& list = memberOf(level, t.plural, "");

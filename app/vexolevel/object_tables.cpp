@@ -4,9 +4,9 @@ namespace vexolevel {
 
 std::array<ObjectTable, 2> objectTables() {
     return {{
-        {levelfile::Record::box, "boxes", "box", model::boxCount, model::maxBoxes, model::boxes.kind,
+        {model::Table::boxes, "boxes", "box", model::level.boxCount, model::maxBoxes, model::level.boxes.kind,
          [](int i, const levelfile::RecordItem& item) { levelfile::visitBoxRecord(i, item); }},
-        {levelfile::Record::point, "points", "point", model::pointCount, model::maxPoints, model::points.kind,
+        {model::Table::points, "points", "point", model::level.pointCount, model::maxPoints, model::level.points.kind,
          [](int j, const levelfile::RecordItem& item) { levelfile::visitPointRecord(j, item); }},
     }};
 }

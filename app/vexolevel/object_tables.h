@@ -8,7 +8,7 @@
 namespace vexolevel {
 
 struct ObjectTable {
-    levelfile::Record record;
+    model::Table table;
     const char* plural;  // "boxes": the JSON key
     const char* noun;    // "box": one object, in messages
     float& count;

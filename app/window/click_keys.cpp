@@ -28,8 +28,8 @@ void append(std::vector<std::string>& keys, int steps, const std::string& forwar
 std::vector<std::string> arrowsToward(int x, int y) {
     using namespace model;
     std::vector<std::string> keys;
-    append(keys, stepsToward(cursorX, x, cursorStep, platform::pageWidth), platform::key::right, platform::key::left);
-    append(keys, stepsToward(cursorY, y, cursorStep, platform::pageHeight), platform::key::down, platform::key::up);
+    append(keys, stepsToward(editor.cursorX, x, editor.cursorStep, platform::pageWidth), platform::key::right, platform::key::left);
+    append(keys, stepsToward(editor.cursorY, y, editor.cursorStep, platform::pageHeight), platform::key::down, platform::key::up);
     return keys;
 }
 

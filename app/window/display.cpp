@@ -306,9 +306,11 @@ void toggleFullScreen() {
 }
 
 void showLevelInTitle() {
+    // Before editing starts (cursorStep is set then) there is no level to name.
+    if (model::cursorStep == 0) return;
     // An empty level number names the file level.dat.
-    std::string title = model::levelNum.empty() ? "vexoedit - level.dat"
-                                               : "vexoedit - level " + platform::cp437ToUtf8(model::levelNum);
+    std::string title = model::editor.levelNum.empty() ? "vexoedit - level.dat"
+                                               : "vexoedit - level " + platform::cp437ToUtf8(model::editor.levelNum);
     if (core::levelModified()) title += " *";
     if (auto notice = core::leftWorkNotice()) title += " - " + *notice;
     if (display.titled && display.title == title) return;

@@ -5,6 +5,7 @@
 #include "app/window/key_card.h"
 #include "app/window/overlays.h"
 #include "app/window/placement_guides.h"
+#include "app/window/recovery_list.h"
 #include "app/window/strip.h"
 #include "core/activity.h"
 #include "platform/page.h"
@@ -21,6 +22,7 @@ void composeFrame(Frame& f) {
     if (!view.ended && view.extraPointLines) drawExtraPointLines(f);
     // The cursor means nothing to the property editor, nor once the editor has ended.
     if (!view.ended && core::keyTaker != core::KeyTaker::propertyEditor) drawOverlays(f);
+    if (recoveryListUp()) drawRecoveryList(f);
     if (view.cardUp) drawKeyCard(f);
     drawStrip(f);
 }

@@ -26,7 +26,7 @@ std::string fieldName(const char* label) {
     return name;
 }
 
-bool boxTable() { return propedit::editTable == render::Table::boxes; }
+bool boxTable() { return model::editor.editTable == model::Table::boxes; }
 
 // How many items the object's record has in a level file, by its kind now.
 int savedItems(int slot) {
@@ -48,7 +48,7 @@ std::string propertyEditorTask() {
     const int slot = propedit::selectedSlot();
     std::string text = std::string(boxTable() ? "box " : "point ") + wholeOf(propedit::selection()) + " of " +
                        wholeOf(propedit::count());
-    if (const propedit::Field* f = propedit::fieldAt(propedit::editTable, slot, propedit::fieldIndex))
+    if (const propedit::Field* f = propedit::fieldAt(model::editor.editTable, slot, model::editor.fieldIndex))
         text += ", field " + fieldName(f->label);
     return text + " (Esc goes back)";
 }
@@ -57,8 +57,8 @@ std::optional<Notice> stripNotice() {
     if (core::keyTaker == core::KeyTaker::propertyEditor) {
         const int slot = propedit::selectedSlot();
         if (slot < 1 || propedit::count() < 1) return std::nullopt;
-        const float kind = propedit::kindOf(propedit::editTable, slot);
-        if (render::lookOf(propedit::editTable, kind)) return std::nullopt;
+        const float kind = propedit::kindOf(model::editor.editTable, slot);
+        if (render::lookOf(model::editor.editTable, kind)) return std::nullopt;
         return Notice{"kind " + wholeOf(kind) + ": drawn by nothing, saved with " + std::to_string(savedItems(slot)) +
                           " items",
                       true};

@@ -31,17 +31,17 @@ constexpr std::array<std::string_view, 16> colourNames{
     "dark grey", "light blue", "light green", "light cyan", "light red", "light magenta", "yellow", "white"};
 
 struct KindNote {
-    render::Table table;
+    model::Table table;
     float kind;
     std::string_view note;
 };
 
 constexpr std::array<KindNote, 5> kindNotes{{
-    {render::Table::boxes, 1, "placed in the pen colour"},
-    {render::Table::boxes, 3, "and its extra point"},
-    {render::Table::boxes, 4, "from files or by e"},
-    {render::Table::boxes, 5, "and its extra point"},
-    {render::Table::boxes, 6, "from files or by e"},
+    {model::Table::boxes, 1, "placed in the pen colour"},
+    {model::Table::boxes, 3, "and its extra point"},
+    {model::Table::boxes, 4, "from files or by e"},
+    {model::Table::boxes, 5, "and its extra point"},
+    {model::Table::boxes, 6, "from files or by e"},
 }};
 
 constexpr std::array<std::string_view, 5> legend{
@@ -75,10 +75,10 @@ int printKeys(int row, int keyColumn, int whatColumn, std::span<const shared::Ke
 
 // One kind on three text rows from `row`, its shape in the pixels of the
 // columns from shapeColumn on.
-void printKind(render::Table table, float kind, int row, int column) {
+void printKind(model::Table table, float kind, int row, int column) {
     const std::optional<render::KindLook> look = render::lookOf(table, kind);
     if (!look) return;
-    const bool boxes = table == render::Table::boxes;
+    const bool boxes = table == model::Table::boxes;
     std::string key = boxes ? core::boxToolKey(kind) : core::pointToolKey(kind);
     platform::locate(row + 1, column);
     platform::setTextColor(keyColour);
@@ -113,8 +113,8 @@ platform::Page buildCard() {
     const int kindsRow = mainEnd + 2;
     print(kindsRow, 3, "Boxes", headColour);
     print(kindsRow, 43, "Points", headColour);
-    for (int kind = 1; kind <= 6; ++kind) printKind(render::Table::boxes, static_cast<float>(kind), kindsRow + 1 + 3 * (kind - 1), 3);
-    for (int kind = 1; kind <= 4; ++kind) printKind(render::Table::points, static_cast<float>(kind), kindsRow + 1 + 3 * (kind - 1), 43);
+    for (int kind = 1; kind <= 6; ++kind) printKind(model::Table::boxes, static_cast<float>(kind), kindsRow + 1 + 3 * (kind - 1), 3);
+    for (int kind = 1; kind <= 4; ++kind) printKind(model::Table::points, static_cast<float>(kind), kindsRow + 1 + 3 * (kind - 1), 43);
     const int legendRow = kindsRow + 20;
     print(legendRow, 3, "Over the page", headColour);
     for (std::size_t i = 0; i < legend.size(); ++i) print(legendRow + 1 + static_cast<int>(i), 3, legend[i], textColour);

@@ -55,13 +55,13 @@ void edgeArrow(Frame& f, int x, int y) {
 
 void drawOverlays(Frame& f) {
     using namespace model;
-    int x = pixelOf(cursorX), y = pixelOf(cursorY);
+    int x = pixelOf(editor.cursorX), y = pixelOf(editor.cursorY);
     drawRubberBand(f, x, y);
     drawPendingExtraLine(f, x, y);
-    const int box = slotOf(boxCount);
-    if ((clickPhase == 1 || clickPhase == 2) && box >= 1) {
-        corner(f, pixelOf(get(boxes.x1, box)), pixelOf(get(boxes.y1, box)));
-        if (clickPhase == 2) corner(f, pixelOf(get(boxes.x2, box)), pixelOf(get(boxes.y2, box)));
+    const int box = slotOf(level.boxCount);
+    if ((editor.clickPhase == 1 || editor.clickPhase == 2) && box >= 1) {
+        corner(f, pixelOf(get(level.boxes.x1, box)), pixelOf(get(level.boxes.y1, box)));
+        if (editor.clickPhase == 2) corner(f, pixelOf(get(level.boxes.x2, box)), pixelOf(get(level.boxes.y2, box)));
     }
     if (x >= 0 && x < pageWidth && y >= 0 && y < pageHeight)
         crosshair(f, x, y);

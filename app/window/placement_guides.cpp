@@ -26,8 +26,8 @@ struct Rect {
 };
 
 Rect rectOf(int box) {
-    const int ax = pixelOf(get(boxes.x1, box)), ay = pixelOf(get(boxes.y1, box));
-    const int bx = pixelOf(get(boxes.x2, box)), by = pixelOf(get(boxes.y2, box));
+    const int ax = pixelOf(get(level.boxes.x1, box)), ay = pixelOf(get(level.boxes.y1, box));
+    const int bx = pixelOf(get(level.boxes.x2, box)), by = pixelOf(get(level.boxes.y2, box));
     return {std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};
 }
 
@@ -40,7 +40,7 @@ std::uint8_t inkOver(int x, int y, std::uint8_t colour) {
 
 // Two pixels on, two off, from a to b; the page's cursor pixel is left to show.
 void dottedLine(Frame& f, Point a, Point b, std::uint8_t colour) {
-    const int cursorX = pixelOf(model::cursorX), cursorY = pixelOf(model::cursorY);
+    const int cursorX = pixelOf(editor.cursorX), cursorY = pixelOf(editor.cursorY);
     const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
     const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
     // Lines are cut to a length far beyond the page, so a huge coordinate costs nothing.
@@ -75,14 +75,14 @@ void lineFromBox(Frame& f, int box, Point to, std::uint8_t colour) {
 }
 
 std::uint8_t kindColour(float kind) {
-    const auto look = render::lookOf(render::Table::boxes, kind);
+    const auto look = render::lookOf(model::Table::boxes, kind);
     return static_cast<std::uint8_t>(std::clamp(look ? static_cast<int>(look->colour) : 15, 0, 15));
 }
 
 bool hasExtraPoint(float kind) { return kind == 3 || kind == 5; }
 
 void outline(Frame& f, Rect r, std::uint8_t colour) {
-    const int cursorX = pixelOf(model::cursorX), cursorY = pixelOf(model::cursorY);
+    const int cursorX = pixelOf(editor.cursorX), cursorY = pixelOf(editor.cursorY);
     auto put = [&](int x, int y) {
         if (!(x == cursorX && y == cursorY)) markIn(f, x, y, colour);
     };
@@ -96,27 +96,27 @@ void outline(Frame& f, Rect r, std::uint8_t colour) {
 }  // namespace
 
 void drawRubberBand(Frame& f, int x, int y) {
-    const int box = slotOf(boxCount);
-    if (clickPhase != 1 || box < 1) return;
-    const int ax = pixelOf(get(boxes.x1, box)), ay = pixelOf(get(boxes.y1, box));
+    const int box = slotOf(level.boxCount);
+    if (editor.clickPhase != 1 || box < 1) return;
+    const int ax = pixelOf(get(level.boxes.x1, box)), ay = pixelOf(get(level.boxes.y1, box));
     const std::optional<float> colour = core::boxToolColour(core::boxStartedWith);
-    const int c = std::clamp(static_cast<int>(colour.value_or(drawColor)), 0, 15);
+    const int c = std::clamp(static_cast<int>(colour.value_or(editor.drawColor)), 0, 15);
     outline(f, {std::min(ax, x), std::min(ay, y), std::max(ax, x), std::max(ay, y)}, static_cast<std::uint8_t>(c));
 }
 
 void drawPendingExtraLine(Frame& f, int x, int y) {
-    const int box = slotOf(boxCount);
-    if (clickPhase != 2 || box < 1) return;
-    lineFromBox(f, box, {x, y}, kindColour(get(boxes.kind, box)));
+    const int box = slotOf(level.boxCount);
+    if (editor.clickPhase != 2 || box < 1) return;
+    lineFromBox(f, box, {x, y}, kindColour(get(level.boxes.kind, box)));
 }
 
 void drawExtraPointLines(Frame& f) {
     // A box being placed has no extra point yet, whatever its slot held before.
-    const int last = slotOf(boxCount) - (clickPhase != 0 ? 1 : 0);
+    const int last = slotOf(level.boxCount) - (editor.clickPhase != 0 ? 1 : 0);
     for (int box = 1; box <= std::min(last, maxBoxes); ++box) {
-        const float kind = get(boxes.kind, box);
+        const float kind = get(level.boxes.kind, box);
         if (!hasExtraPoint(kind)) continue;
-        lineFromBox(f, box, {pixelOf(get(boxes.auxX, box)), pixelOf(get(boxes.auxY, box))}, kindColour(kind));
+        lineFromBox(f, box, {pixelOf(get(level.boxes.auxX, box)), pixelOf(get(level.boxes.auxY, box))}, kindColour(kind));
     }
 }
 

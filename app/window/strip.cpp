@@ -6,10 +6,13 @@
 
 #include "app/shared/failure_words.h"
 #include "app/window/guide_texts.h"
+#include "app/window/held_keys.h"
+#include "app/window/recovery_list.h"
 #include "core/activity.h"
 #include "core/box_tools.h"
 #include "core/modified.h"
 #include "core/recovery.h"
+#include "core/startup.h"
 #include "model/model.h"
 #include "platform/failure.h"
 #include "platform/font.h"
@@ -51,6 +54,17 @@ void put(Strip& s, int row, int column, const std::string& t, std::uint8_t colou
     }
 }
 
+// Text in place of the last two rows, broken between words.
+void putWrapped(Strip& s, const std::string& t, std::uint8_t colour) {
+    const std::size_t width = stripColumns - 2;
+    std::size_t cut = t.size() <= width ? t.size() : t.rfind(' ', width);
+    if (cut == std::string::npos || cut == 0) cut = std::min(width, t.size());
+    const std::size_t rest = std::min(t.find_first_not_of(' ', cut), t.size());
+    for (int row = 1; row <= 2; ++row) put(s, row, 1, std::string(stripColumns, ' '));
+    put(s, 1, 2, t.substr(0, cut), colour);
+    put(s, 2, 2, t.substr(rest), colour);
+}
+
 std::string number(float v) {
     std::string t = platform::formatNumber(v);
     return t.substr(t.find_first_not_of(' '));
@@ -58,12 +72,12 @@ std::string number(float v) {
 
 std::string levelField() {
     // Long answers are cut short; the file name in the last row has them whole.
-    std::string num = model::levelNum.size() > 9 ? model::levelNum.substr(0, 8) + "~" : model::levelNum;
+    std::string num = model::editor.levelNum.size() > 9 ? model::editor.levelNum.substr(0, 8) + "~" : model::editor.levelNum;
     return num.empty() ? "level.dat" : "level " + num;
 }
 
 bool onPage() {
-    return model::cursorX >= 0 && model::cursorX < 640 && model::cursorY >= 0 && model::cursorY < 480;
+    return model::editor.cursorX >= 0 && model::editor.cursorX < 640 && model::editor.cursorY >= 0 && model::editor.cursorY < 480;
 }
 
 std::string fileOf(const core::FileOutcome& o) {
@@ -95,39 +109,47 @@ std::string nextPress() {
     using namespace model;
     if (view.ended) return "the editor has ended: a key closes the window";
     if (view.cardUp) return "key card: F1 or Esc closes it";
+    if (recoveryListUp()) return recoveryListHint();
     if (core::keyTaker == core::KeyTaker::question) return "type the level number, then Enter (Esc cancels)";
     if (core::keyTaker == core::KeyTaker::propertyEditor) return propertyEditorTask();
-    if (clickPhase == 1) return "box: 1 of 2, press at the other corner";
-    if (clickPhase == 2) {
-        std::string key = core::boxToolKey(get(boxes.kind, slotOf(boxCount)));
+    if (editor.clickPhase == 1) return "box: 1 of 2, press at the other corner";
+    if (editor.clickPhase == 2) {
+        std::string key = core::boxToolKey(get(level.boxes.kind, slotOf(level.boxCount)));
         return "box" + (key.empty() ? "" : " " + key) + ": 2 of 3, press at the extra point";
     }
     return "";
 }
 
 // Before editing first starts (cursorStep is set then) the editor's state says nothing yet.
-bool editingStarted() { return model::cursorStep != 0; }
+bool editingStarted() { return model::editor.cursorStep != 0; }
 
 Strip composeStrip() {
     using namespace model;
     Strip s = blankStrip();
     if (editingStarted()) {
-        const std::string level = levelField();
-        put(s, 0, levelColumn, level);
-        if (core::levelModified()) put(s, 0, levelColumn + static_cast<int>(level.size()) + 1, "*", alert);
-        const std::string position = "x " + number(cursorX) + " y " + number(cursorY);
+        const std::string levelText = levelField();
+        put(s, 0, levelColumn, levelText);
+        if (core::levelModified()) put(s, 0, levelColumn + static_cast<int>(levelText.size()) + 1, "*", alert);
+        const std::string position = "x " + number(editor.cursorX) + " y " + number(editor.cursorY);
         put(s, 0, positionColumn, position);
         if (!onPage()) put(s, 0, positionColumn + static_cast<int>(position.size()) + 1, "off page", alert);
-        put(s, 0, colourColumn, "colour " + number(drawColor));
-        put(s, 0, fillColumn, fillMode == 1 ? "filled" : "outline");
+        put(s, 0, colourColumn, "colour " + number(editor.drawColor));
+        put(s, 0, fillColumn, editor.fillMode == 1 ? "filled" : "outline");
         put(s, 1, countsColumn,
-            "boxes " + number(boxCount) + "/" + std::to_string(maxBoxes) + " points " + number(pointCount) + "/" +
+            "boxes " + number(level.boxCount) + "/" + std::to_string(maxBoxes) + " points " + number(level.pointCount) + "/" +
                 std::to_string(maxPoints));
     }
     if (!view.ended) put(s, 0, keysColumn, "F1 keys");
+    if (const std::string question = heldQuestion(levelField()); !question.empty()) {
+        putWrapped(s, question, alert);
+        return s;
+    }
     put(s, 1, taskColumn, nextPress(), view.ended ? alert : ink);
+    const auto leftWork = core::leftWorkNotice();
     if (view.ended && core::lastFile.error != core::endingError)
         put(s, 2, outcomeColumn, failure(core::endingError), alert);
+    else if (leftWork && keysPassed() == 0)
+        put(s, 2, outcomeColumn, *leftWork, alert);
     else if (const auto notice = view.ended ? std::nullopt : stripNotice())
         put(s, 2, outcomeColumn, notice->text, notice->alert ? alert : ink);
     else
@@ -161,7 +183,7 @@ void drawStrip(Frame& f) {
     // The swatch: the drawing colour framed in white, so that it shows on the strip's own colour too.
     const int x = (swatchColumn - 1) * 8, y = stripTextTop;
     fillRect(f, x, y, swatchCells * 8, 8, ink);
-    fillRect(f, x + 1, y + 1, swatchCells * 8 - 2, 6, static_cast<std::uint8_t>(std::clamp(static_cast<int>(model::drawColor), 0, 15)));
+    fillRect(f, x + 1, y + 1, swatchCells * 8 - 2, 6, static_cast<std::uint8_t>(std::clamp(static_cast<int>(model::editor.drawColor), 0, 15)));
 }
 
 }  // namespace window

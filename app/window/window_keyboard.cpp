@@ -7,6 +7,7 @@
 #include "app/window/click_keys.h"
 #include "app/window/display.h"
 #include "app/window/frame.h"
+#include "app/window/held_keys.h"
 #include "app/window/key_map.h"
 #include "core/activity.h"
 #include "platform/cp437.h"
@@ -66,7 +67,9 @@ void handle(const SDL_Event& e) {
     if (windowOwn(e)) return;
     switch (e.type) {
     case SDL_QUIT:
-        throw platform::InputEnded{};
+        if (closeOrHold()) throw platform::InputEnded{};
+        presentPage();
+        break;
     case SDL_KEYDOWN:
         handleKey(e.key.keysym, e.key.repeat != 0);
         break;
@@ -94,24 +97,27 @@ std::string WindowKeyboard::waitKey() {
     showLevelInTitle();
     presentPage();
     bool idled = false;
-    while (pending.empty()) {
-        if (platform::stopSignal()) throw platform::InputEnded{};
-        SDL_Event e;
-        if (!idled) {
-            // Once per wait, so that a waiting editor uses no time at all.
-            if (!SDL_WaitEventTimeout(&e, platform::idleDelayMs)) {
-                idled = true;
-                platform::doIdleWork();
-                continue;
+    for (;;) {
+        while (pending.empty()) {
+            if (platform::stopSignal()) throw platform::InputEnded{};
+            SDL_Event e;
+            if (!idled) {
+                // Once per wait, so that a waiting editor uses no time at all.
+                if (!SDL_WaitEventTimeout(&e, platform::idleDelayMs)) {
+                    idled = true;
+                    platform::doIdleWork();
+                    continue;
+                }
+            } else if (!SDL_WaitEvent(&e)) {
+                throw platform::InputEnded{};
             }
-        } else if (!SDL_WaitEvent(&e)) {
-            throw platform::InputEnded{};
+            handle(e);
         }
-        handle(e);
+        std::string key = std::move(pending.front());
+        pending.pop_front();
+        if (auto passed = passOrHold(key)) return *passed;
+        presentPage();  // the question shows, or goes
     }
-    std::string key = std::move(pending.front());
-    pending.pop_front();
-    return key;
 }
 
 void showUntilKeyOrClose() {
