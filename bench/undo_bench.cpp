@@ -57,7 +57,6 @@ void runSession(const std::string& script) {
     std::istringstream in(script);
     headless::ScriptKeyboard keyboard(in);
     platform::useKeyboard(keyboard);
-    core::clearHistory();
     if (core::runEditor({}) != 0) throw std::runtime_error("the editor ended with an error");
 }
 

@@ -22,12 +22,9 @@ std::optional<std::string> unmodifiedBytes;
 }  // namespace
 
 std::string levelBytesNow() {
-    const model::Level now = model::level;
-    if (cached && model::sameLevel(cached->level, now)) return cached->bytes;
-    // Putting the corners in order changes the tables; they are given back.
-    std::string bytes = levelfile::orderedLevelText();
-    model::level = now;
-    cached = Cached{now, bytes};
+    if (cached && model::sameLevel(cached->level, model::level)) return cached->bytes;
+    std::string bytes = levelfile::levelText(model::level);
+    cached = Cached{model::level, bytes};
     return bytes;
 }
 
@@ -43,5 +40,10 @@ bool levelModified() {
 void markUnmodified() { unmodifiedBytes = levelBytesNow(); }
 
 void markModified() { unmodifiedBytes.reset(); }
+
+void resetModified() {
+    cached.reset();
+    unmodifiedBytes.reset();
+}
 
 }  // namespace core

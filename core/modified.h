@@ -15,4 +15,7 @@ void markUnmodified();
 // After taking up a recovery copy: modified until it is saved.
 void markModified();
 
+// Forgets the bytes of the last save, as at program start.
+void resetModified();
+
 }  // namespace core

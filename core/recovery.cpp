@@ -111,4 +111,11 @@ void setRecoveryAside() {
     owned.reset();
 }
 
+void resetRecovery() {
+    setRecoveryAside();
+    keeping = false;
+    program.clear();
+    failureSaid = false;
+}
+
 }  // namespace core

@@ -36,6 +36,9 @@ void keepRecoveryCurrent();
 // change starts another. For "n" and "o", once the copy is up to date.
 void setRecoveryAside();
 
+// No copy owned, nothing said, as at program start.
+void resetRecovery();
+
 // "HH:MM" of a time, local.
 std::string clockTime(std::time_t t);
 

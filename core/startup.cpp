@@ -9,6 +9,7 @@
 #include "core/main_loop.h"
 #include "core/modified.h"
 #include "core/recovery.h"
+#include "core/session.h"
 #include "core/recovery_store.h"
 #include "levelfile/level_file.h"
 #include "model/model.h"
@@ -78,9 +79,8 @@ void startEditing() {
 std::optional<std::string> leftWorkNotice() { return notice; }
 
 int runEditor(const Start& start) {
-    platform::resetPage();
+    resetSession();
     platform::setIdleWork(keepRecoveryCurrent);
-    resetActivity();
     notice.reset();
     bool editing = false;
     int status = 0;

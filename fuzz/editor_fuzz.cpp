@@ -11,7 +11,6 @@
 #include <string>
 
 #include "core/startup.h"
-#include "core/undo_history.h"
 #include "fuzz/fuzz_target.h"
 #include "levelfile/level_file.h"
 #include "levelfile/level_records.h"
@@ -51,7 +50,7 @@ float throughText(float v) { return platform::storeSingle(platform::parseNumber(
 // The saved file read back equals the tables, each saved value as its text gives it.
 void checkSavedLevel() {
     const model::Level saved = model::level;
-    levelfile::readLevel([](const levelfile::Item&, float v) { return throughText(v); });
+    levelfile::readLevel(model::level, [](const levelfile::Item&, float v) { return throughText(v); });
     const model::Level expected = model::level;
     model::level = saved;
     levelfile::readLevelFile();
@@ -132,8 +131,6 @@ int editor(const std::uint8_t* data, std::size_t size) {
     std::fputs(startLevel.c_str(), level);
     std::fclose(level);
 
-    model::resetModel();
-    core::clearHistory();
     FuzzKeyboard keyboard(data, size);
     platform::useKeyboard(keyboard);
     // The error handler's lines would only bury libFuzzer's.

@@ -2,6 +2,7 @@
 // Level files <installPath>level<levelNum>.dat, read and written as the game does.
 #include <string>
 
+#include "model/model.h"
 #include "platform/text_file.h"
 
 namespace levelfile {
@@ -13,8 +14,11 @@ void readLevelFile();
 void readLevelText(const std::string& bytes);
 // Reads the level from an opened file.
 void readLevel(platform::InputFile& f);
-// Puts the box corners in order in the tables and gives the level file's bytes.
-std::string orderedLevelText();
+// The bytes a save writes for `level`: its box corners in order, the level
+// itself untouched.
+std::string levelText(const model::Level& level);
+// Puts the box corners of `level` in order, as a save does.
+void putCornersInOrder(model::Level& level);
 // Puts the box corners in order in the tables and writes the level file,
 // or the file at path.
 void writeLevelFile();

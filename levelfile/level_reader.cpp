@@ -5,17 +5,17 @@
 
 namespace levelfile {
 
-void readLevel(const RecordItem& next) {
-    visitHeader(next);
-    checkCounts();
-    const float boxes = model::level.boxCount;
-    for (int i = 1; static_cast<float>(i) <= boxes; ++i) visitBoxRecord(i, next);
-    const float points = model::level.pointCount;
-    for (int j = 1; static_cast<float>(j) <= points; ++j) visitPointRecord(j, next);
+void readLevel(model::Level& level, const RecordItem& next) {
+    visitHeader(level, next);
+    checkCounts(level);
+    const float boxes = level.boxCount;
+    for (int i = 1; static_cast<float>(i) <= boxes; ++i) visitBoxRecord(level, i, next);
+    const float points = level.pointCount;
+    for (int j = 1; static_cast<float>(j) <= points; ++j) visitPointRecord(level, j, next);
 }
 
 void readLevel(platform::InputFile& f) {
-    readLevel([&f](const Item&, float) { return readFileNumber(f); });
+    readLevel(model::level, [&f](const Item&, float) { return readFileNumber(f); });
 }
 
 void readLevelFile() {

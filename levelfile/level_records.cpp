@@ -26,14 +26,14 @@ float kindBy(KindRule rule, float kind) { return rule == KindRule::held ? kind :
 
 }  // namespace
 
-void visitHeader(const RecordItem& item) {
-    visitScalar(model::level.boxCount, "boxCount", item);
-    visitScalar(model::level.pointCount, "pointCount", item);
-    visitScalar(model::level.extraHeader, "extraHeader", item);
+void visitHeader(model::Level& level, const RecordItem& item) {
+    visitScalar(level.boxCount, "boxCount", item);
+    visitScalar(level.pointCount, "pointCount", item);
+    visitScalar(level.extraHeader, "extraHeader", item);
 }
 
-void visitBoxRecord(int i, const RecordItem& item, KindRule rule) {
-    auto& b = model::level.boxes;
+void visitBoxRecord(model::Level& level, int i, const RecordItem& item, KindRule rule) {
+    auto& b = level.boxes;
     auto field = [&](auto& column, const char* name) { visit(column, model::Table::boxes, i, name, item); };
     field(b.kind, "kind");
     field(b.x1, "x1");
@@ -50,8 +50,8 @@ void visitBoxRecord(int i, const RecordItem& item, KindRule rule) {
     }
 }
 
-void visitPointRecord(int j, const RecordItem& item, KindRule rule) {
-    auto& p = model::level.points;
+void visitPointRecord(model::Level& level, int j, const RecordItem& item, KindRule rule) {
+    auto& p = level.points;
     auto field = [&](auto& column, const char* name) { visit(column, model::Table::points, j, name, item); };
     field(p.kind, "kind");
     field(p.x, "x");
@@ -62,8 +62,8 @@ void visitPointRecord(int j, const RecordItem& item, KindRule rule) {
     }
 }
 
-void checkCounts() {
-    if (std::floor(model::level.boxCount) > model::maxBoxes || std::floor(model::level.pointCount) > model::maxPoints)
+void checkCounts(const model::Level& level) {
+    if (std::floor(level.boxCount) > model::maxBoxes || std::floor(level.pointCount) > model::maxPoints)
         throw platform::Failure(platform::err::tooManyObjects);
 }
 

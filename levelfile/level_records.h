@@ -21,8 +21,8 @@ struct Item {
 // read 0 and drop what is stored.
 using RecordItem = std::function<float(const Item&, float)>;
 
-// boxCount, pointCount and extraHeader.
-void visitHeader(const RecordItem& item);
+// Each visits the values of `level`: boxCount, pointCount and extraHeader.
+void visitHeader(model::Level& level, const RecordItem& item);
 
 // What decides the items of a record: the kind as the table holds it (as
 // read), or as its print form reads back (as written: a kind of 3.0000002 is
@@ -31,17 +31,17 @@ enum class KindRule { held, printed };
 float kindAsWritten(float kind);
 
 // The kind is visited first, so the items after it follow the kind it has then.
-void visitBoxRecord(int i, const RecordItem& item, KindRule rule = KindRule::held);
-void visitPointRecord(int j, const RecordItem& item, KindRule rule = KindRule::held);
+void visitBoxRecord(model::Level& level, int i, const RecordItem& item, KindRule rule = KindRule::held);
+void visitPointRecord(model::Level& level, int j, const RecordItem& item, KindRule rule = KindRule::held);
 
 // Raises tooManyObjects (9) when a count would take records beyond the tables.
-void checkCounts();
+void checkCounts(const model::Level& level);
 
 // The whole level in file order, each item from next: the header, then as
 // many records as its counts call for.
-void readLevel(const RecordItem& next);
+void readLevel(model::Level& level, const RecordItem& next);
 
 // Puts box i in the order a save gives it, by its kind as written.
-void putBoxInOrder(int i);
+void putBoxInOrder(model::Level& level, int i);
 
 }  // namespace levelfile

@@ -38,8 +38,8 @@ void moveToExtraPoint(std::array<float, N>& first, std::array<float, N>& second,
 
 }  // namespace
 
-void putBoxInOrder(int i) {
-    auto& b = model::level.boxes;
+void putBoxInOrder(model::Level& level, int i) {
+    auto& b = level.boxes;
     const float kind = kindAsWritten(get(b.kind, i));
     if (kind != 6.0f) {
         orderPair(b.x1, b.x2, i);
@@ -51,32 +51,41 @@ void putBoxInOrder(int i) {
     }
 }
 
-std::string orderedLevelText() {
-    checkCounts();
+void putCornersInOrder(model::Level& level) {
+    checkCounts(level);
+    const float boxes = level.boxCount;
+    for (int i = 1; static_cast<float>(i) <= boxes; ++i) putBoxInOrder(level, i);
+}
+
+std::string levelText(const model::Level& level) {
+    model::Level ordered = level;
+    putCornersInOrder(ordered);
     std::string text;
     const RecordItem write = [&text](const Item&, float v) {
         platform::appendPrintForm(text, v);
         return v;
     };
     constexpr const char* lineEnd = "\r\n";
-    visitHeader(write);
+    visitHeader(ordered, write);
     text += lineEnd;
 
-    const float boxes = model::level.boxCount;
+    const float boxes = ordered.boxCount;
     for (int i = 1; static_cast<float>(i) <= boxes; ++i) {
-        putBoxInOrder(i);
-        visitBoxRecord(i, write, KindRule::printed);
+        visitBoxRecord(ordered, i, write, KindRule::printed);
         text += lineEnd;
     }
-    const float points = model::level.pointCount;
+    const float points = ordered.pointCount;
     for (int j = 1; static_cast<float>(j) <= points; ++j) {
-        visitPointRecord(j, write, KindRule::printed);
+        visitPointRecord(ordered, j, write, KindRule::printed);
         text += lineEnd;
     }
     return text;
 }
 
-void writeLevel(const std::string& path) { platform::writeFileAtomically(path, orderedLevelText()); }
+void writeLevel(const std::string& path) {
+    putCornersInOrder(model::level);
+    platform::writeFileAtomically(path, levelText(model::level));
+}
 
 void writeLevelFile() { writeLevel(levelFileName()); }
 

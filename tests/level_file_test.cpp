@@ -160,6 +160,18 @@ TEST_F(LevelFile, OrderingStaysInTheTables) {
               (std::array{100.f, 140.f, 300.f, 200.f, 210.f, 250.f}));
 }
 
+// The bytes alone leave the tables as they are; they are those a save writes.
+TEST_F(LevelFile, TheBytesOfALevelLeaveItAsItIs) {
+    model::level.boxCount = 2;
+    setBox(1, {1, 200, 80, 100, 50, 0});
+    setBox(2, {3, 300, 200, 340, 210, 3, 100, 250, 100});
+    const model::Level before = model::level;
+    const std::string bytes = levelfile::levelText(model::level);
+    EXPECT_TRUE(model::sameLevel(model::level, before));
+    EXPECT_EQ(bytes, save());
+    EXPECT_FALSE(model::sameLevel(model::level, before));  // the save put them in order
+}
+
 // 2 + (2^25 - 5) is 33554429, whose nearest float is 33554428; rounding the
 // difference to a float first would end on 33554432.
 TEST_F(LevelFile, KindThreeMoveIsRoundedOnce) {

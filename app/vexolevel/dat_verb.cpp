@@ -33,7 +33,7 @@ int dat(const Args& args) {
         say(in + ": " + (e.path.empty() ? "" : e.path + ": ") + e.what());
         return status::problem;
     }
-    return writeOutput(out, levelfile::orderedLevelText()) ? status::ok : status::problem;
+    return writeOutput(out, levelfile::levelText(model::level)) ? status::ok : status::problem;
 }
 
 }  // namespace

@@ -178,9 +178,9 @@ void checkOrder(Findings& f) {
     const float boxes = model::level.boxCount;
     for (int i = 1; i <= model::maxBoxes && static_cast<float>(i) <= boxes; ++i) {
         Values before, after;
-        levelfile::visitBoxRecord(i, recordTo(before));
-        levelfile::putBoxInOrder(i);
-        levelfile::visitBoxRecord(i, recordTo(after));
+        levelfile::visitBoxRecord(model::level, i, recordTo(before));
+        levelfile::putBoxInOrder(model::level, i);
+        levelfile::visitBoxRecord(model::level, i, recordTo(after));
         std::string changes;
         for (std::size_t k = 0; k < before.size(); ++k) {
             if (before[k].second == after[k].second) continue;
@@ -261,7 +261,7 @@ std::vector<Problem> checkLevel(platform::InputFile& file) {
     Item current{std::nullopt, 0, "boxCount", true};
     std::size_t start = file.pos;
     try {
-        levelfile::readLevel([&](const Item& item, float) {
+        levelfile::readLevel(model::level, [&](const Item& item, float) {
             current = item;
             start = file.pos;
             const float v = platform::readFileNumber(file);

@@ -307,7 +307,7 @@ void toggleFullScreen() {
 
 void showLevelInTitle() {
     // Before editing starts (cursorStep is set then) there is no level to name.
-    if (model::cursorStep == 0) return;
+    if (model::editor.cursorStep == 0) return;
     // An empty level number names the file level.dat.
     std::string title = model::editor.levelNum.empty() ? "vexoedit - level.dat"
                                                : "vexoedit - level " + platform::cp437ToUtf8(model::editor.levelNum);

@@ -36,9 +36,9 @@ int savedItems(int slot) {
         return v;  // stored back unchanged
     };
     if (boxTable())
-        levelfile::visitBoxRecord(slot, count);
+        levelfile::visitBoxRecord(model::level, slot, count);
     else
-        levelfile::visitPointRecord(slot, count);
+        levelfile::visitPointRecord(model::level, slot, count);
     return items;
 }
 

@@ -24,7 +24,7 @@ Held leavingBy(const std::string& key) {
 
 bool workWouldBeLeft() {
     // Before editing starts (cursorStep is set then) there is no level to leave.
-    return !view.plain && model::cursorStep != 0 && core::keyTaker == core::KeyTaker::mainLoop &&
+    return !view.plain && model::editor.cursorStep != 0 && core::keyTaker == core::KeyTaker::mainLoop &&
            core::levelModified();
 }
 

@@ -9,7 +9,6 @@
 #include "core/recovery.h"
 #include "core/recovery_store.h"
 #include "levelfile/level_file.h"
-#include "model/level_copy.h"
 #include "model/model.h"
 #include "platform/failure.h"
 #include "platform/keyboard.h"
@@ -60,7 +59,7 @@ Thumb shrunkPage() {
 // the page are put back.
 Thumb thumbOf(const core::LeftCopy& c) {
     if (c.damaged) return Thumb{};
-    const model::Level level = model::copyOfLevel();
+    const model::Level level = model::level;
     const platform::Page page = platform::page;
     Thumb t{};
     try {
@@ -72,7 +71,7 @@ Thumb thumbOf(const core::LeftCopy& c) {
         // A level that cannot be drawn shows what was drawn of it.
         t = shrunkPage();
     }
-    model::restoreLevel(level);
+    model::level = level;
     platform::restorePage(page);
     return t;
 }
@@ -151,7 +150,7 @@ void drawRecoveryList(Frame& f) { std::copy(listing.page.pixels.begin(), listing
 core::Start chooseLeftWork(core::Start start) {
     if (!start.recover || !start.recoverId.empty() || view.plain) return start;
     try {
-        model::installPath = core::readInstallPath();
+        model::editor.installPath = core::readInstallPath();
     } catch (const platform::Failure&) {
         return start;  // the editor says why
     }

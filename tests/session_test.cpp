@@ -1,0 +1,50 @@
+// The editor run twice in one process: the second run starts as the first
+// did, whatever the first left behind.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/startup.h"
+#include "model/model.h"
+#include "platform/page.h"
+#include "tests/queue_keyboard.h"
+#include "tests/test_support.h"
+
+namespace {
+
+struct Ran {
+    decltype(platform::page.pixels) pixels;
+    model::Editor editor;
+    int status;
+};
+
+Ran runIn(const vt::Sandbox& box, std::deque<std::string> keys) {
+    vt::QueueKeyboard keyboard;
+    keyboard.keys = std::move(keys);
+    platform::useKeyboard(keyboard);
+    const auto back = std::filesystem::current_path();
+    std::filesystem::current_path(box.dir);
+    setenv("XDG_STATE_HOME", box.state.c_str(), 1);
+    const int status = core::runEditor({});
+    std::filesystem::current_path(back);
+    return {platform::page.pixels, model::editor, status};
+}
+
+TEST(Session, ASecondRunInOneProcessStartsAfresh) {
+    vt::Sandbox box;
+    box.writeLevel("999", vt::levelText({" 1  0  0 ", " 1  100  50  200  80  0 "}));
+    // Filled boxes, a box half placed, a changed colour, a step to undo and
+    // unsaved work: all of it a run keeps in its state.
+    const std::deque<std::string> keys = {"R", "c", "r", platform::key::right, "+", platform::key::undo, "e"};
+    const Ran first = runIn(box, keys);
+    const Ran second = runIn(box, keys);
+    ASSERT_EQ(first.status, 0);
+    ASSERT_EQ(second.status, 0);
+    EXPECT_TRUE(first.pixels == second.pixels);
+    EXPECT_EQ(first.editor.fillMode, second.editor.fillMode);
+    EXPECT_EQ(first.editor.clickPhase, second.editor.clickPhase);
+    EXPECT_EQ(first.editor.drawColor, second.editor.drawColor);
+}
+
+}  // namespace
