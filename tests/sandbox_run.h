@@ -14,6 +14,10 @@ namespace vt {
 int runInSandbox(const Sandbox& box, const std::string& program, const std::vector<std::string>& args,
                  const std::string& outFile, const std::string& errFile, const std::string& prefix = "");
 
+// Makes the sandbox's state directory this process's own, for tests that run
+// the editor in process.
+void useStateOf(const Sandbox& box);
+
 // A new, empty directory for a sandbox.
 std::string newTemporaryDirectory();
 

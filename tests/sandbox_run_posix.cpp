@@ -43,6 +43,8 @@ ToolRun runShell(const Sandbox& box, const std::string& command) {
     return run;
 }
 
+void useStateOf(const Sandbox& box) { ::setenv("XDG_STATE_HOME", box.state.c_str(), 1); }
+
 std::string newTemporaryDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "vexo-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");

@@ -78,6 +78,8 @@ int runInSandbox(const Sandbox& box, const std::string& program, const std::vect
     return static_cast<int>(code);
 }
 
+void useStateOf(const Sandbox& box) { ::_wputenv_s(L"LOCALAPPDATA", platform::wideOf(box.state).c_str()); }
+
 std::string newTemporaryDirectory() {
     std::random_device random;
     const std::filesystem::path base = std::filesystem::temp_directory_path();
