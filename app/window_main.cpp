@@ -1,9 +1,12 @@
 // vexoedit: the editor in a window.
+#include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
 
 #include "app/shared/key_help.h"
+#include "app/shared/key_log.h"
 #include "app/shared/shown_token.h"
 #include "app/window/display.h"
 #include "app/window/frame.h"
@@ -17,8 +20,14 @@
 
 namespace {
 
+std::string mouseLines() {
+    std::string lines;
+    for (std::string_view line : shared::mouseHelp) lines += "  " + std::string(line) + "\n";
+    return lines;
+}
+
 void printUsage() {
-    std::cout << "usage: vexoedit [--plain] [--recover[=ID]] [--help | --version]\n"
+    std::cout << "usage: vexoedit [--plain] [--recover[=ID]] [--keylog FILE] [--help | --version]\n"
                  "       vexoedit --recover=list\n"
                  "\n"
                  "Edits the levels of the game Vexo. config.dat in the current directory\n"
@@ -38,6 +47,10 @@ void printUsage() {
                  "               the list of them shown when there are several\n"
                  "  --recover=ID          start with the recovery copy ID\n"
                  "  --recover=list        list the recovery copies and end\n"
+                 "  --keylog FILE  write every key the editor takes (typed or from the\n"
+                 "               mouse) to FILE as a key script, as it goes: in a copy of\n"
+                 "               the directory as it was, vexoedit-headless FILE replays\n"
+                 "               the session\n"
                  "  --help       this text\n"
                  "  --version    the version\n"
                  "\n"
@@ -47,12 +60,33 @@ void printUsage() {
               << shared::helpTable(shared::propertyKeys)
               << "\nWindow:\n"
               << shared::helpTable(shared::windowKeys)
+              << "\nThe mouse (not with --plain, where a click only moves the cursor):\n"
+              << mouseLines()
               << "\nAfter an error message the window stays until a key is pressed; the exit\n"
                  "status is then 1.\n";
 }
 
+std::string startTime() {
+    std::time_t now = std::time(nullptr);
+    char when[32];
+    std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
+    return when;
+}
+
+std::string currentDirectory() {
+    std::error_code ec;
+    return std::filesystem::current_path(ec).string();
+}
+
+std::string logHeader(const core::Start& start) {
+    return "replay: vexoedit-headless " +
+           (start.recover ? "--recover" + (start.recoverId.empty() ? "" : "=" + start.recoverId) + " " : "") +
+           "THIS-FILE, in a copy of that directory (and of the install directory) as it was then";
+}
+
 int run(int argc, char** argv) {
     core::Start start{false, "", "vexoedit", "vexoedit --recover"};
+    std::string keyLog;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         if (a == "--help") {
@@ -62,6 +96,14 @@ int run(int argc, char** argv) {
         if (a == "--version") {
             std::cout << "vexoedit " VEXO_VERSION "\n";
             return 0;
+        }
+        if (a == "--keylog") {
+            if (i + 1 == argc) {
+                std::cerr << "vexoedit: --keylog needs a file name; see vexoedit --help\n";
+                return 2;
+            }
+            keyLog = argv[++i];
+            continue;
         }
         if (a == "--recover=list") return core::listLeftWork(std::cout);
         if (a == "--plain") {
@@ -75,6 +117,13 @@ int run(int argc, char** argv) {
         }
         std::cerr << "vexoedit: unknown option '" << shared::shownToken(a) << "'; see vexoedit --help\n";
         return 2;
+    }
+    if (!keyLog.empty()) {
+        std::string why = shared::openKeyLog(keyLog, "vexoedit key log, started " + startTime() + " in " + currentDirectory());
+        if (!why.empty()) {
+            std::cerr << "vexoedit: cannot write the key log " << keyLog << ": " << why << '\n';
+            return 2;
+        }
     }
     // Before the display, so that its library leaves these signals to us.
     platform::catchStopSignals(window::wakeForStop);
@@ -90,6 +139,9 @@ int run(int argc, char** argv) {
     } catch (const platform::InputEnded&) {
         return 0;  // closed before editing started
     }
+    // The keys of the list of recovery copies are not the editor's: only the
+    // copy it chose is named, for the replay.
+    if (!keyLog.empty()) shared::logNote(logHeader(start));
     int status = core::runEditor(start);
     if (status == 1 && !platform::stopSignal()) window::showUntilKeyOrClose();
     // The window is left for the display server to remove as the program

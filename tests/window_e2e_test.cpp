@@ -86,7 +86,7 @@ struct PrivateX {
             std::freopen("/dev/null", "w", stderr);
             std::string fd = std::to_string(fds[1]);
             // -noreset: a keyboard layout set before the editor connects stays.
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1080x24", "-nolisten", "tcp",
                    "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -104,8 +104,9 @@ struct PrivateX {
 };
 
 // vexoedit started in the sandbox on the private display, with the strip
-// unless the option is --plain.
-void launch(Child& editor, const PrivateX& x, const vt::Sandbox& box, const char* option = nullptr) {
+// unless the option is --plain; value follows the option.
+void launch(Child& editor, const PrivateX& x, const vt::Sandbox& box, const char* option = nullptr,
+            const char* value = nullptr) {
     editor.pid = fork();
     if (editor.pid == 0) {
         if (chdir(box.dir.c_str()) != 0) _exit(127);
@@ -113,7 +114,7 @@ void launch(Child& editor, const PrivateX& x, const vt::Sandbox& box, const char
         setenv("XDG_STATE_HOME", box.state.c_str(), 1);
         std::freopen("stdout.txt", "w", stdout);
         std::freopen("stderr.txt", "w", stderr);
-        execl(VEXO_WINDOW_BIN, VEXO_WINDOW_BIN, option, static_cast<char*>(nullptr));
+        execl(VEXO_WINDOW_BIN, VEXO_WINDOW_BIN, option, value, static_cast<char*>(nullptr));
         _exit(127);
     }
 }
@@ -687,7 +688,8 @@ TEST_F(WindowE2E, SmallWindowShowsTheWholePageShrunk) {
     ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
     ASSERT_EQ(std::system(x->run("xdotool windowsize " + window + " 500 300").c_str()), 0);
 
-    // 640 x 508 into 500 x 300: shrunk to 0.59, the page 378 x 283 pixels.
+    // 640 x 518 into 500 x 300: shrunk to 0.58, the page 371 x 278 pixels;
+    // the strip's tools below it have red too.
     auto reddish = [](std::uint32_t rgb) {
         // The bottom edge blends into the blue strip below it.
         int r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF;
@@ -700,26 +702,26 @@ TEST_F(WindowE2E, SmallWindowShowsTheWholePageShrunk) {
         p = pictureOf(*x, window);
         if (p.width != 500 || p.height != 300) continue;
         x0 = p.width, y0 = p.height, x1 = 0, y1 = 0;
-        for (std::uint32_t py = 0; py < p.height; ++py)
+        for (std::uint32_t py = 0; py < 285 && py < p.height; ++py)
             for (std::uint32_t px = 0; px < p.width; ++px)
                 if (reddish(p.at(px, py))) x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
-        if (x1 > x0 && y1 > y0 && std::abs(static_cast<int>(x1 - x0) - 377) <= 2 && std::abs(static_cast<int>(y1 - y0) - 282) <= 2) break;
+        if (x1 > x0 && y1 > y0 && std::abs(static_cast<int>(x1 - x0) - 370) <= 2 && std::abs(static_cast<int>(y1 - y0) - 277) <= 2) break;
     }
     ASSERT_EQ(p.width, 500u);
     ASSERT_EQ(p.height, 300u);
-    EXPECT_NEAR(static_cast<int>(x1 - x0 + 1), 378, 2);
-    EXPECT_NEAR(static_cast<int>(y1 - y0 + 1), 283, 2);
-    EXPECT_NEAR(static_cast<int>(x0), 61, 2);
+    EXPECT_NEAR(static_cast<int>(x1 - x0 + 1), 371, 2);
+    EXPECT_NEAR(static_cast<int>(y1 - y0 + 1), 278, 2);
+    EXPECT_NEAR(static_cast<int>(x0), 65, 2);
     // Every edge of the box is there: nothing of the page is cut off.
     int left = 0, right = 0, top = 0, bottom = 0;
     for (std::uint32_t py = y0; py <= y1; ++py) left += reddish(p.at(x0, py)) || reddish(p.at(x0 + 1, py)),
                                                 right += reddish(p.at(x1, py)) || reddish(p.at(x1 - 1, py));
     for (std::uint32_t px = x0; px <= x1; ++px) top += reddish(p.at(px, y0)) || reddish(p.at(px, y0 + 1)),
                                                 bottom += reddish(p.at(px, y1)) || reddish(p.at(px, y1 - 1));
-    EXPECT_GT(left, 270);
-    EXPECT_GT(right, 270);
-    EXPECT_GT(top, 365);
-    EXPECT_GT(bottom, 365);
+    EXPECT_GT(left, 265);
+    EXPECT_GT(right, 265);
+    EXPECT_GT(top, 358);
+    EXPECT_GT(bottom, 358);
     int strip = 0;  // blue below the page
     for (std::uint32_t py = y1 + 1; py < p.height; ++py)
         for (std::uint32_t px = x0; px <= x1; ++px) strip += (p.at(px, py) & 0xFF) > 2 * (p.at(px, py) >> 16 & 0xFF) + 40;
@@ -954,6 +956,133 @@ TEST_F(WindowE2E, RecoverWithSeveralCopiesShowsAListToChooseFrom) {
     EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
     EXPECT_EQ(box.readLevel("1"), vt::levelText({" 0  1  0 ", " 1  320  240 "}));
     EXPECT_EQ(recoveryCopies(box), 1) << "the newest stays; the discarded and the saved one are gone";
+}
+
+// Frame pixel (fx, fy) as a point of the window, which shows the frame at
+// scale 2, as an xdotool move there.
+std::string to(const std::string& window, int fx, int fy) {
+    return " mousemove --window " + window + " " + std::to_string(2 * fx + 1) + " " + std::to_string(2 * fy + 1);
+}
+
+bool mouse(const PrivateX& x, const std::string& actions) {
+    return std::system(x.run("xdotool" + actions).c_str()) == 0;
+}
+
+// The tool row's tools from left to right: r l p d c 0 ß j move.
+std::string chooseTool(const std::string& window, int i) {
+    return to(window, window::firstToolLeft + i * window::toolSlotWidth + 14, window::toolRowTop + 5) + " click 1";
+}
+
+std::string drag(const std::string& window, int x0, int y0, int x1, int y1) {
+    return to(window, x0, y0) + " mousedown 1" + to(window, (x0 + x1) / 2, (y0 + y1) / 2) + to(window, x1, y1) +
+           " mouseup 1";
+}
+
+std::string click(const std::string& window, int x, int y, int button = 1) {
+    return to(window, x, y) + " click " + std::to_string(button);
+}
+
+// Every tool placed by mouse, an object chosen by right click and another by
+// left click in the property editor, values changed, a click during the level
+// question, and the key log replayed by the headless runner: the same page and
+// the same saved level.
+TEST_F(WindowE2E, TheMousePlacesAndSelectsWithKeysThatTheKeyLogReplays) {
+    vt::Sandbox box;
+    const std::string log = box.dir + "/keys.log";
+    Child editor;
+    launch(editor, *x, box, "--keylog", log.c_str());
+    const std::string w = focusedWindow(*x);
+    ASSERT_FALSE(w.empty()) << box.readFile("stderr.txt");
+    awaitStrip(*x, w, {{0, "x 320 y 240"}});
+
+    // The wheel over the swatch; the pen colour is the kind-1 box's at placement.
+    ASSERT_TRUE(mouse(*x, to(w, (window::swatchColumn - 1) * 8 + 4, window::stripTextTop + 3) + " click 4"));
+    awaitStrip(*x, w, {{0, "colour 8"}});
+    // While the button is held the band goes to the pointer's nearest cursor position.
+    ASSERT_TRUE(mouse(*x, chooseTool(w, 0) + to(w, 100, 100) + " mousedown 1" + to(w, 130, 115) + to(w, 163, 128)));
+    awaitFrame(*x, w, [](const std::vector<std::uint8_t>& f) { return frameAt(f, 160, 115) == 8 && frameAt(f, 130, 130) == 8; },
+               "the rubber band to the pointer");
+    ASSERT_TRUE(mouse(*x, " mouseup 1" + chooseTool(w, 1) + drag(w, 200, 100, 260, 130)));
+    ASSERT_TRUE(mouse(*x, chooseTool(w, 2) + drag(w, 300, 100, 360, 130)));
+    awaitStrip(*x, w, {{1, "box p: 2 of 3, press at the extra point"}});
+    ASSERT_TRUE(mouse(*x, click(w, 381, 112) + chooseTool(w, 3) + drag(w, 420, 100, 480, 130) + click(w, 500, 110)));
+    ASSERT_TRUE(mouse(*x, chooseTool(w, 4) + click(w, 100, 200)));
+    awaitStrip(*x, w, {{1, "boxes 4/200 points 1/200"}, {0, "x 100 y 200"}});
+    // Undo takes back the point and nothing else: the cursor stays where the click took it.
+    ASSERT_TRUE(type(*x, "ctrl+z"));
+    awaitStrip(*x, w, {{1, "boxes 4/200 points 0/200"}, {0, "x 100 y 200"}});
+    ASSERT_TRUE(mouse(*x, click(w, 100, 200) + chooseTool(w, 5) + click(w, 150, 200) + chooseTool(w, 6) +
+                              click(w, 200, 200) + chooseTool(w, 7) + click(w, 300, 200)));
+    awaitStrip(*x, w, {{1, "boxes 4/200 points 4/200"}});
+
+    // What is under the pointer is named in the strip.
+    ASSERT_TRUE(mouse(*x, to(w, 130, 115)));
+    awaitStrip(*x, w, {{2, "box 1: kind 1, 100,100 to 160,130, time 0 "}});
+    ASSERT_TRUE(mouse(*x, to(w, 152, 202)));
+    awaitStrip(*x, w, {{2, "point 2: kind 2, 150,200 "}});
+
+    // A click while the key card or a question of the window is up only takes it down.
+    ASSERT_TRUE(type(*x, "F1"));
+    awaitStrip(*x, w, {{1, "key card"}});
+    ASSERT_TRUE(mouse(*x, click(w, 500, 300)));
+    EXPECT_TRUE(stripLoses(*x, w, "key card"));
+    ASSERT_TRUE(type(*x, "n"));
+    awaitStrip(*x, w, {{1, "n again starts a new level"}});
+    ASSERT_TRUE(mouse(*x, click(w, 500, 300)));
+    EXPECT_TRUE(stripLoses(*x, w, "n again"));
+    awaitStrip(*x, w, {{1, "boxes 4/200 points 4/200"}, {0, "x 300 y 200"}});
+
+    // Box 3's speed set to 25, then point 4's force to 205.
+    ASSERT_TRUE(mouse(*x, click(w, 330, 115, 3)));
+    awaitStrip(*x, w, {{1, "box 3 of 4, field Kind"}});
+    ASSERT_TRUE(type(*x, "Left BackSpace BackSpace BackSpace 2 5"));
+    ASSERT_TRUE(mouse(*x, click(w, 300, 200)));
+    awaitStrip(*x, w, {{1, "point 4 of 4, field JForce"}});
+    ASSERT_TRUE(type(*x, "5"));
+    std::vector<std::uint8_t> frame;
+    for (auto until = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(100ms)) {
+        frame = shownFrame(*x, w, false);
+        if (pageRow(frame, 58).find("JForce:  205") != std::string::npos) break;
+    }
+    ASSERT_NE(pageRow(frame, 58).find("JForce:  205"), std::string::npos) << pageRow(frame, 58);
+    // Without the lines to extra points (F3) nothing is drawn over the page in
+    // the property editor: the page area is the page.
+    ASSERT_TRUE(type(*x, "F3"));
+    frame = awaitFrame(*x, w, [](const std::vector<std::uint8_t>& f) { return frameAt(f, 370, 105) != 10; }, "no line to the extra point");
+    frame.resize(640u * 480u);
+    vt::Sandbox replay;
+    vt::Run sofar = vt::runHeadless(replay, box.readFile("keys.log"));
+    ASSERT_EQ(sofar.status, 0) << sofar.err;
+    EXPECT_TRUE(sofar.pixels == frame) << "the replay of the key log so far shows another page";
+
+    ASSERT_TRUE(type(*x, "Escape s"));
+    awaitStrip(*x, w, {{1, "type the level number"}});
+    ASSERT_TRUE(mouse(*x, click(w, 400, 400) + chooseTool(w, 0)));
+    ASSERT_TRUE(type(*x, "4 2 Return"));
+    ASSERT_TRUE(appears(box, "levels/level42.dat"));
+    ASSERT_TRUE(type(*x, "Escape"));
+    EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
+
+    const std::string expected = vt::levelText({
+        " 4  4  0 ",
+        " 1  100  100  160  130  0 ",
+        " 2  200  100  260  130  0 ",
+        " 3  300  100  360  130  3  380  110  25 ",
+        " 5  420  100  480  130  400  500  110  1 ",
+        " 1  100  200 ",
+        " 2  150  200 ",
+        " 3  200  200 ",
+        " 4  300  200  10  205 ",
+    });
+    EXPECT_EQ(box.readLevel("42"), expected);
+    vt::Sandbox again;
+    vt::Run whole = vt::runHeadless(again, box.readFile("keys.log"));
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(again.readLevel("42"), expected);
+    // The clicks during the question handed nothing.
+    for (const char* part : {"# right click at 330,115 on box 3\n\"e\" PgDn\n", "\"s\"\n\"4\"\n\"2\"\nEnter\nEsc\n"})
+        EXPECT_NE(box.readFile("keys.log").find(part), std::string::npos) << part << " is not in:\n" << box.readFile("keys.log");
 }
 
 }  // namespace

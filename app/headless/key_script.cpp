@@ -1,28 +1,14 @@
 #include "app/headless/key_script.h"
 
-#include <array>
 #include <cctype>
-#include <utility>
 
+#include "app/shared/key_names.h"
 #include "app/shared/shown_token.h"
 #include "platform/cp437.h"
-#include "platform/keyboard.h"
 
 namespace headless {
 
 namespace {
-
-namespace key = platform::key;
-
-const std::array<std::pair<const char*, std::string>, 25> namedKeys{{
-    {"Up", key::up}, {"Down", key::down}, {"Left", key::left}, {"Right", key::right},
-    {"PgUp", key::pgUp}, {"PgDn", key::pgDn}, {"Delete", key::del}, {"Enter", key::enter},
-    {"Esc", key::escape}, {"Backspace", key::backspace}, {"Home", key::home}, {"End", key::end},
-    {"Insert", key::insert}, {"F1", key::function(1)}, {"F2", key::function(2)}, {"F3", key::function(3)},
-    {"F4", key::function(4)}, {"F5", key::function(5)}, {"F6", key::function(6)}, {"F7", key::function(7)},
-    {"F8", key::function(8)}, {"F9", key::function(9)}, {"F10", key::function(10)},
-    {"Undo", key::undo}, {"Redo", key::redo},
-}};
 
 constexpr long maxRepeat = 1000000;
 
@@ -119,8 +105,8 @@ std::string namedKey(Reader& r, long l, long c) {
         if (name.size() < maxWordBytes) name += ch;
         else cut = true;
     }
-    for (const auto& [n, k] : namedKeys)
-        if (!cut && name == n) return k;
+    for (const shared::NamedKey& k : shared::namedKeys)
+        if (!cut && name == k.name) return k.key;
     r.fail(l, c, "unknown key " + shown(name));
 }
 

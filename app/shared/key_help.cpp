@@ -33,16 +33,24 @@ constexpr std::array<KeyHelp, 7> property{{
     {"Esc", "back to the main loop"},
 }};
 
-constexpr std::array<KeyHelp, 8> window{{
+constexpr std::array<KeyHelp, 7> window{{
     {"F1", "this key card"},
     {"F2", "the level as it is saved,\nuntil the next key"},
     {"F3", "lines to extra points on\nor off"},
     {"F11", "full screen on or off"},
     {"Alt+Enter", "full screen on or off"},
     {"F12", "types \xc3\x9f"},
-    {"click", "move the cursor there"},
     {"close", "quit like Esc"},
 }};
+
+// Lines of at most 74 characters, the width of the key card; the first
+// follows its heading.
+constexpr std::array<std::string_view, 4> mouse{
+    "a left click on the page moves the cursor there, then presses the key of",
+    "the tool chosen in the strip's last row (move: none); drag a box from",
+    "corner to corner. A right click edits the object under it; in the editor",
+    "a left click picks another. The wheel over the colour swatch gives + -.",
+};
 
 constexpr std::size_t keyColumn = 15;
 
@@ -51,6 +59,7 @@ constexpr std::size_t keyColumn = 15;
 const std::span<const KeyHelp> mainLoopKeys{mainLoop};
 const std::span<const KeyHelp> propertyKeys{property};
 const std::span<const KeyHelp> windowKeys{window};
+const std::span<const std::string_view> mouseHelp{mouse};
 
 std::string helpTable(std::span<const KeyHelp> keys) {
     std::string table;

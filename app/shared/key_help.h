@@ -14,6 +14,8 @@ struct KeyHelp {
 extern const std::span<const KeyHelp> mainLoopKeys;
 extern const std::span<const KeyHelp> propertyKeys;
 extern const std::span<const KeyHelp> windowKeys;
+// What the mouse does in the window, as lines of text after the heading "The mouse".
+extern const std::span<const std::string_view> mouseHelp;
 
 // The keys as --help lists them: indented, descriptions in one column.
 std::string helpTable(std::span<const KeyHelp> keys);

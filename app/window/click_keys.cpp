@@ -23,14 +23,25 @@ void append(std::vector<std::string>& keys, int steps, const std::string& forwar
     for (int i = 0; i < std::abs(steps); ++i) keys.push_back(steps > 0 ? forward : backward);
 }
 
+int stepsX(int x) { return stepsToward(model::editor.cursorX, x, model::editor.cursorStep, platform::pageWidth); }
+int stepsY(int y) { return stepsToward(model::editor.cursorY, y, model::editor.cursorStep, platform::pageHeight); }
+
 }  // namespace
 
 std::vector<std::string> arrowsToward(int x, int y) {
-    using namespace model;
     std::vector<std::string> keys;
-    append(keys, stepsToward(editor.cursorX, x, editor.cursorStep, platform::pageWidth), platform::key::right, platform::key::left);
-    append(keys, stepsToward(editor.cursorY, y, editor.cursorStep, platform::pageHeight), platform::key::down, platform::key::up);
+    append(keys, stepsX(x), platform::key::right, platform::key::left);
+    append(keys, stepsY(y), platform::key::down, platform::key::up);
     return keys;
+}
+
+std::pair<float, float> cursorPositionNear(int x, int y) {
+    const float step = model::editor.cursorStep;
+    // Step by step, as the arrows add up, so the sum is the same float.
+    float cx = model::editor.cursorX, cy = model::editor.cursorY;
+    for (int i = 0, n = stepsX(x); i < std::abs(n); ++i) cx = cx + (n > 0 ? step : -step);
+    for (int i = 0, n = stepsY(y); i < std::abs(n); ++i) cy = cy + (n > 0 ? step : -step);
+    return {cx, cy};
 }
 
 }  // namespace window

@@ -246,8 +246,9 @@ std::string openDisplay() {
     }
     // Smaller windows show the frame shrunk; below half size it would not be read.
     SDL_SetWindowMinimumSize(display.window, frameWidth / 2, frameHeight() / 2);
-    // Only clicks are used; motion would wake the editor for nothing.
-    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    // The pointer's motion is used only with the strip (what is under it,
+    // a box being dragged); without it, it would wake the editor for nothing.
+    if (view.plain) SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_Surface* s = SDL_GetWindowSurface(display.window);
     if (!s || (s->format->BytesPerPixel != 4 && s->format->BytesPerPixel != 2)) {
         std::string why = s ? "the display's pixel format is not supported" : SDL_GetError();
@@ -284,13 +285,17 @@ void presentPage() {
     display.surfaceHeight = s->h;
 }
 
-std::optional<std::pair<int, int>> framePointAt(int x, int y) {
+std::pair<int, int> framePointOf(int x, int y) {
     SDL_Surface* s = SDL_GetWindowSurface(display.window);
-    if (!s) return std::nullopt;
+    if (!s) return {-1, -1};
     Layout l = layoutOf(s);
     double per = l.shrink < 1 ? l.shrink : l.scale;
-    int fx = static_cast<int>(std::floor((x - l.left) / per)), fy = static_cast<int>(std::floor((y - l.top) / per));
-    if (fx < 0 || fx >= frameWidth || fy < 0 || fy >= l.frameHeight) return std::nullopt;
+    return {static_cast<int>(std::floor((x - l.left) / per)), static_cast<int>(std::floor((y - l.top) / per))};
+}
+
+std::optional<std::pair<int, int>> framePointAt(int x, int y) {
+    auto [fx, fy] = framePointOf(x, y);
+    if (fx < 0 || fx >= frameWidth || fy < 0 || fy >= frameHeight()) return std::nullopt;
     return std::pair{fx, fy};
 }
 

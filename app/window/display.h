@@ -15,6 +15,9 @@ std::string openDisplay();
 void presentPage();
 // The frame pixel at a point of the window, if the frame is there.
 std::optional<std::pair<int, int>> framePointAt(int x, int y);
+// The same, also for a point beside the frame: then outside 0-639 or the
+// frame's height.
+std::pair<int, int> framePointOf(int x, int y);
 // Shows the whole page again, after the window was uncovered or resized.
 void presentAll();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/window/key_card.h"
+#include "app/window/mouse_tools.h"
 #include "app/window/overlays.h"
 #include "app/window/placement_guides.h"
 #include "app/window/recovery_list.h"
@@ -25,6 +26,7 @@ void composeFrame(Frame& f) {
     if (recoveryListUp()) drawRecoveryList(f);
     if (view.cardUp) drawKeyCard(f);
     drawStrip(f);
+    drawToolRow(f);
 }
 
 }  // namespace window

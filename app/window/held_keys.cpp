@@ -50,6 +50,12 @@ std::optional<std::string> passOrHold(const std::string& key) {
     return pass(key);
 }
 
+bool endHeldQuestion() {
+    const bool asked = held != Held::none;
+    held = Held::none;
+    return asked;
+}
+
 bool closeOrHold() {
     if (held == Held::quit || !workWouldBeLeft()) return true;
     held = Held::quit;

@@ -11,6 +11,9 @@ namespace window {
 // The key to hand the editor for a key pressed, or nothing when it is held
 // or swallowed.
 std::optional<std::string> passOrHold(const std::string& key);
+// A click while a question is asked answers it as any other key does: ends
+// it. True when there was one.
+bool endHeldQuestion();
 // The close button: true when the window closes now.
 bool closeOrHold();
 

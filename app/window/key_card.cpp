@@ -118,6 +118,10 @@ platform::Page buildCard() {
     const int legendRow = kindsRow + 20;
     print(legendRow, 3, "Over the page", headColour);
     for (std::size_t i = 0; i < legend.size(); ++i) print(legendRow + 1 + static_cast<int>(i), 3, legend[i], textColour);
+    const int mouseRow = legendRow + static_cast<int>(legend.size()) + 1;
+    print(mouseRow, 3, "The mouse", headColour);
+    for (std::size_t i = 0; i < shared::mouseHelp.size(); ++i)
+        print(mouseRow + 1 + static_cast<int>(i), 3, shared::mouseHelp[i], textColour);
     platform::Page card = platform::page;
     platform::restorePage(editorPage);
     return card;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/window/frame_marks.h"
+#include "app/window/mouse_keys.h"
 #include "app/window/placement_guides.h"
 #include "model/model.h"
 #include "platform/page.h"
@@ -56,7 +57,9 @@ void edgeArrow(Frame& f, int x, int y) {
 void drawOverlays(Frame& f) {
     using namespace model;
     int x = pixelOf(editor.cursorX), y = pixelOf(editor.cursorY);
-    drawRubberBand(f, x, y);
+    // A box being dragged stretches to where the pointer would put its corner.
+    const auto dragged = dragCorner();
+    drawRubberBand(f, dragged ? pixelOf(dragged->first) : x, dragged ? pixelOf(dragged->second) : y);
     drawPendingExtraLine(f, x, y);
     const int box = slotOf(level.boxCount);
     if ((editor.clickPhase == 1 || editor.clickPhase == 2) && box >= 1) {

@@ -8,6 +8,7 @@
 #include "app/window/guide_texts.h"
 #include "app/window/held_keys.h"
 #include "app/window/recovery_list.h"
+#include "app/window/mouse_keys.h"
 #include "core/activity.h"
 #include "core/box_tools.h"
 #include "core/modified.h"
@@ -27,7 +28,7 @@ constexpr std::uint8_t ink = 15;
 constexpr std::uint8_t alert = 14;
 
 // Columns (1-based) of the fields.
-constexpr int levelColumn = 2, positionColumn = 18, swatchColumn = 46, colourColumn = 49, fillColumn = 60,
+constexpr int levelColumn = 2, positionColumn = 18, fillColumn = 60,
               keysColumn = 73, countsColumn = 2, taskColumn = 31, outcomeColumn = 2;
 constexpr int swatchCells = 2;
 
@@ -123,6 +124,15 @@ std::string nextPress() {
 // Before editing first starts (cursorStep is set then) the editor's state says nothing yet.
 bool editingStarted() { return model::editor.cursorStep != 0; }
 
+// What stands in for the last load or save for now: a warning, else what is
+// under the pointer, else what Undo or Redo did.
+std::optional<Notice> thirdRowLine() {
+    auto notice = stripNotice();
+    if (notice && notice->alert) return notice;
+    if (auto hover = hoverText()) return Notice{*hover, false};
+    return notice;
+}
+
 Strip composeStrip() {
     using namespace model;
     Strip s = blankStrip();
@@ -150,8 +160,8 @@ Strip composeStrip() {
         put(s, 2, outcomeColumn, failure(core::endingError), alert);
     else if (leftWork && keysPassed() == 0)
         put(s, 2, outcomeColumn, *leftWork, alert);
-    else if (const auto notice = view.ended ? std::nullopt : stripNotice())
-        put(s, 2, outcomeColumn, notice->text, notice->alert ? alert : ink);
+    else if (const auto line = view.ended ? std::nullopt : thirdRowLine())
+        put(s, 2, outcomeColumn, line->text, line->alert ? alert : ink);
     else
         put(s, 2, outcomeColumn, fileOutcome(core::lastFile), core::lastFile.error != 0 ? alert : ink);
     return s;

@@ -4,22 +4,29 @@
 
 #include <deque>
 
-#include "app/window/click_keys.h"
+#include "app/shared/key_log.h"
 #include "app/window/display.h"
 #include "app/window/frame.h"
 #include "app/window/held_keys.h"
 #include "app/window/key_map.h"
-#include "core/activity.h"
+#include "app/window/mouse_keys.h"
 #include "platform/cp437.h"
-#include "platform/page.h"
 #include "platform/stop_signals.h"
 
 namespace window {
 
 namespace {
 
-// One text input event may carry several characters, one click several arrows.
-std::deque<std::string> pending;
+struct PendingKey {
+    std::string key;
+    std::string note;  // for the key log: where a key from the mouse came from
+    bool endsLine = true;  // in the key log; the keys of one click share a line
+};
+
+// One text input event may carry several characters, one click several keys.
+// Events are taken only once the editor has taken every key before them, so
+// a click's keys are worked out from the state they will act on.
+std::deque<PendingKey> pending;
 
 void setCard(bool up) {
     view.cardUp = up;
@@ -31,6 +38,7 @@ void setCard(bool up) {
 bool windowOwn(const SDL_Event& e) {
     if (e.type == SDL_WINDOWEVENT) {
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) presentAll();
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE && pointerLeft()) presentPage();
         return true;
     }
     if (e.type == SDL_KEYDOWN && togglesFullScreen(e.key.keysym)) {
@@ -52,16 +60,31 @@ void handleKey(const SDL_Keysym& k, bool repeat) {
             presentPage();
         }
     } else if (auto key = keyOfPress(k)) {
-        pending.push_back(*key);
+        pending.push_back({*key, "", true});
     }
 }
 
-void handleClick(const SDL_MouseButtonEvent& b) {
-    if (b.button != SDL_BUTTON_LEFT || view.cardUp || core::keyTaker != core::KeyTaker::mainLoop) return;
-    auto at = framePointAt(b.x, b.y);
-    if (!at || at->second >= platform::pageHeight) return;
-    for (std::string& key : arrowsToward(at->first, at->second)) pending.push_back(std::move(key));
+void hand(MouseKeys m) {
+    for (std::size_t i = 0; i < m.keys.size(); ++i)
+        pending.push_back({std::move(m.keys[i]), i == 0 ? m.note : "", i + 1 == m.keys.size()});
+    if (m.keys.empty() && m.shows) presentPage();
 }
+
+Button buttonOf(const SDL_MouseButtonEvent& b) {
+    return b.button == SDL_BUTTON_LEFT ? Button::left : b.button == SDL_BUTTON_RIGHT ? Button::right : Button::other;
+}
+
+// While the card or a question is up a click only takes it down.
+void handlePress(const SDL_MouseButtonEvent& b) {
+    if (view.cardUp)
+        setCard(false);
+    else if (endHeldQuestion())
+        presentPage();
+    else
+        hand(buttonPressed(buttonOf(b), b.x, b.y));
+}
+
+int notchesOf(const SDL_MouseWheelEvent& w) { return w.direction == SDL_MOUSEWHEEL_FLIPPED ? -w.y : w.y; }
 
 void handle(const SDL_Event& e) {
     if (windowOwn(e)) return;
@@ -75,10 +98,19 @@ void handle(const SDL_Event& e) {
         break;
     case SDL_TEXTINPUT:
         if (!view.cardUp)
-            for (char c : platform::utf8ToCp437(e.text.text)) pending.emplace_back(1, c);
+            for (char c : platform::utf8ToCp437(e.text.text)) pending.push_back({std::string(1, c), "", true});
         break;
     case SDL_MOUSEBUTTONDOWN:
-        handleClick(e.button);
+        handlePress(e.button);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        hand(buttonReleased(buttonOf(e.button), e.button.x, e.button.y));
+        break;
+    case SDL_MOUSEMOTION:
+        if (pointerMoved(e.motion.x, e.motion.y)) presentPage();
+        break;
+    case SDL_MOUSEWHEEL:
+        hand(wheelTurned(notchesOf(e.wheel)));
         break;
     default:
         break;
@@ -113,9 +145,12 @@ std::string WindowKeyboard::waitKey() {
             }
             handle(e);
         }
-        std::string key = std::move(pending.front());
+        PendingKey next = std::move(pending.front());
         pending.pop_front();
-        if (auto passed = passOrHold(key)) return *passed;
+        if (auto passed = passOrHold(next.key)) {
+            shared::logKey(*passed, next.note, next.endsLine);
+            return *passed;
+        }
         presentPage();  // the question shows, or goes
     }
 }

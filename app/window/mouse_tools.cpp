@@ -1,0 +1,107 @@
+#include "app/window/mouse_tools.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/cp437.h"
+#include "platform/font.h"
+#include "platform/keyboard.h"
+#include "platform/page.h"
+#include "render/shapes.h"
+
+namespace window {
+
+namespace {
+
+using model::Table;
+
+const std::array<MouseTool, 9> tools{{
+    {"r", Table::boxes, 1, "box of kind 1, drag from corner to corner (or click at each)"},
+    {"l", Table::boxes, 2, "box of kind 2, drag from corner to corner (or click at each)"},
+    {"p", Table::boxes, 3, "box of kind 3, drag corner to corner, then click at the extra point"},
+    {"d", Table::boxes, 5, "box of kind 5, drag corner to corner, then click at the extra point"},
+    {"c", Table::points, 1, "point of kind 1, click to place it"},
+    {"0", Table::points, 2, "point of kind 2, click to place it"},
+    {platform::key::sharpS, Table::points, 3, "point of kind 3, click to place it"},
+    {"j", Table::points, 4, "point of kind 4, click to place it"},
+    {"", Table::boxes, 0, "a click moves the cursor there"},
+}};
+
+constexpr std::uint8_t ink = 15, chosenInk = 14, hintInk = 7;
+constexpr int labelLeft = 8, moveSlotWidth = 40, hintLeft = 368;
+
+int slotLeft(std::size_t i) { return firstToolLeft + static_cast<int>(i) * toolSlotWidth; }
+int slotRight(std::size_t i) { return slotLeft(i) + (tools[i].key.empty() ? moveSlotWidth : toolSlotWidth) - 3; }
+
+void text(Frame& f, int x, std::string_view utf8, std::uint8_t colour) {
+    for (unsigned char code : platform::utf8ToCp437(utf8)) {
+        const platform::Glyph& g = platform::font()[code];
+        for (int y = 0; y < 8; ++y)
+            for (int dx = 0; dx < 8; ++dx)
+                if (g[static_cast<std::size_t>(y)] & (0x80 >> dx))
+                    f[static_cast<std::size_t>((toolRowTop + 1 + y) * frameWidth + x + dx)] = colour;
+        x += 8;
+    }
+}
+
+// The kinds' shapes, drawn once with the editor's own shapes on a page of
+// their own, in the first rows; the editor's page is put back untouched.
+platform::Page buildIcons() {
+    const platform::Page editorPage = platform::page;
+    platform::resetPage();
+    for (std::size_t i = 0; i < tools.size(); ++i) {
+        const MouseTool& t = tools[i];
+        auto look = render::lookOf(t.table, t.kind);
+        if (!look) continue;
+        const float x = static_cast<float>(slotLeft(i) + 11);
+        const render::Placement at = t.table == Table::boxes ? render::Placement{x, 2, x + 13, 7, x + 16, 4, 0}
+                                                             : render::Placement{x + 7, 5, 0, 0, 0, 0, 7};
+        render::drawLook(*look, at, look->colour);
+    }
+    platform::Page icons = platform::page;
+    platform::page = editorPage;
+    return icons;
+}
+
+}  // namespace
+
+const std::span<const MouseTool> mouseTools{tools};
+
+std::size_t chosenTool = tools.size() - 1;
+
+const MouseTool& mouseTool() { return tools[chosenTool]; }
+
+bool isBoxTool(const MouseTool& t) { return !t.key.empty() && t.table == Table::boxes; }
+
+std::optional<std::size_t> toolAt(int x, int y) {
+    if (y < toolRowTop || y >= toolRowTop + toolRowHeight) return std::nullopt;
+    for (std::size_t i = 0; i < tools.size(); ++i)
+        if (x >= slotLeft(i) && x <= slotRight(i)) return i;
+    return std::nullopt;
+}
+
+void drawToolRow(Frame& f) {
+    static const platform::Page icons = buildIcons();
+    text(f, labelLeft, "mouse", ink);
+    for (int y = 0; y < toolRowHeight; ++y)
+        for (int x = firstToolLeft; x < hintLeft; ++x)
+            if (std::uint8_t c = icons.pixels[static_cast<std::size_t>(y * platform::pageWidth + x)])
+                f[static_cast<std::size_t>((toolRowTop + y) * frameWidth + x)] = c;
+    for (std::size_t i = 0; i < tools.size(); ++i) {
+        const std::uint8_t colour = i == chosenTool ? chosenInk : ink;
+        text(f, slotLeft(i) + 2, tools[i].key.empty() ? "move" : platform::cp437ToUtf8(tools[i].key), colour);
+    }
+    // The chosen tool framed.
+    const int left = slotLeft(chosenTool), right = slotRight(chosenTool), bottom = toolRowTop + toolRowHeight - 1;
+    for (int x = left; x <= right; ++x) {
+        f[static_cast<std::size_t>(toolRowTop * frameWidth + x)] = chosenInk;
+        f[static_cast<std::size_t>(bottom * frameWidth + x)] = chosenInk;
+    }
+    for (int y = toolRowTop; y <= bottom; ++y) {
+        f[static_cast<std::size_t>(y * frameWidth + left)] = chosenInk;
+        f[static_cast<std::size_t>(y * frameWidth + right)] = chosenInk;
+    }
+    text(f, hintLeft, "right click: edit an object", hintInk);
+}
+
+}  // namespace window

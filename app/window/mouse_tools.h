@@ -1,0 +1,32 @@
+#pragma once
+// The mouse's tools: the eight placement keys and `move`, chosen in a row of
+// the strip. A tool is only which key a click hands the editor.
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/window/frame.h"
+#include "model/model.h"
+
+namespace window {
+
+struct MouseTool {
+    std::string key;  // the editor's key; empty for move
+    model::Table table;
+    float kind;
+    std::string_view about;  // what the tool does, for the strip
+};
+
+extern const std::span<const MouseTool> mouseTools;
+
+// The chosen tool, an index into mouseTools; move at the start.
+extern std::size_t chosenTool;
+const MouseTool& mouseTool();
+bool isBoxTool(const MouseTool& t);
+
+// The tool drawn at frame pixel (x, y), if any.
+std::optional<std::size_t> toolAt(int x, int y);
+void drawToolRow(Frame& f);
+
+}  // namespace window
