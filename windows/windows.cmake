@@ -1,9 +1,8 @@
 # What the Windows build adds to the common one.
 
 # Everything linked in (the C++ runtime, threads, SDL2, libpng, zlib), so the
-# programs run from any folder without a DLL beside them; and files and the
-# standard streams in binary mode, so no CR is added or dropped anywhere.
-add_link_options(-static -static-libgcc -static-libstdc++ /usr/${VEXO_MINGW}/lib/binmode.o)
+# programs run from any folder without a DLL beside them.
+add_link_options(-static -static-libgcc -static-libstdc++)
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 
 # Tests run under Wine, in a prefix and home of their own inside the build

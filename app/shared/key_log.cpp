@@ -3,8 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#ifndef O_CLOEXEC  // Windows calls it O_NOINHERIT; its files open in binary mode there
-#define O_CLOEXEC O_NOINHERIT
+// Windows' names: its descriptors open in text mode unless told otherwise.
+#ifdef _WIN32
+#define O_CLOEXEC (O_NOINHERIT | O_BINARY)
 #endif
 
 #include <algorithm>
