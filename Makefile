@@ -1,9 +1,9 @@
 # What a fresh Debian machine needs, in two sets, then the builds.
 # Building and running the three programs:
-BUILD_PACKAGES := cmake g++ make pkg-config libpng-dev libsdl2-dev nlohmann-json3-dev
+BUILD_PACKAGES := cmake g++ make pkg-config libpng-dev libsdl2-dev nlohmann-json3-dev libpugixml-dev
 # What the tests, benchmarks and fuzzing add:
 TEST_PACKAGES := libgtest-dev libbenchmark-dev xvfb xdotool x11-apps libxdamage-dev libxtst-dev x11-xkb-utils \
-  clang libclang-rt-dev jq python3-jsonschema mandoc
+  clang libclang-rt-dev jq python3-jsonschema mandoc tiled
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 SECONDS ?= 60

@@ -8,6 +8,7 @@
 #include "app/headless/key_script.h"
 #include "app/headless/script_input.h"
 #include "app/headless/script_keyboard.h"
+#include "app/shared/file_failure_line.h"
 #include "app/shared/key_help.h"
 #include "app/shared/shown_token.h"
 #include "core/guarded_main.h"
@@ -127,6 +128,7 @@ int run(int argc, char** argv) {
     headless::ScriptKeyboard keyboard(script);
     platform::useKeyboard(keyboard);
     platform::catchStopSignals(headless::wakeScriptInput);
+    shared::sayFileFailuresAs("vexoedit-headless");
     int status = core::runEditor(start);
     if (platform::stopSignal()) status = 128 + platform::stopSignal();
     if (keyboard.scriptError()) return scriptMistake(*keyboard.scriptError());

@@ -12,7 +12,7 @@ namespace vexolevel {
 
 namespace {
 
-constexpr std::array<const Verb*, 4> verbs{&renderVerb, &checkVerb, &jsonVerb, &datVerb};
+constexpr std::array<const Verb*, 5> verbs{&renderVerb, &checkVerb, &jsonVerb, &datVerb, &tmxVerb};
 
 constexpr const char* overview =
     "usage: vexolevel VERB ARGUMENTS...\n"
@@ -20,6 +20,8 @@ constexpr const char* overview =
     "  vexolevel check LEVEL.dat...                     report every problem the editor or the game meets\n"
     "  vexolevel json LEVEL.dat                         print the level as JSON\n"
     "  vexolevel dat LEVEL.json OUT.dat                 write a level file from JSON\n"
+    "  vexolevel tmx LEVEL.dat OUT.tmx                  write the level as a Tiled map\n"
+    "  vexolevel dat MAP.tmx OUT.dat                    write a level file from a Tiled map\n"
     "vexolevel VERB --help tells more of each; --version the version.\n";
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/shared/file_failure_line.h"
 #include "app/shared/key_help.h"
 #include "app/shared/key_log.h"
 #include "app/shared/shown_token.h"
@@ -48,9 +49,9 @@ void printUsage() {
                  "  --recover=ID          start with the recovery copy ID\n"
                  "  --recover=list        list the recovery copies and end\n"
                  "  --keylog FILE  write every key the editor takes (typed or from the\n"
-                 "               mouse) to FILE as a key script, as it goes: in a copy of\n"
-                 "               the directory as it was, vexoedit-headless FILE replays\n"
-                 "               the session\n"
+                 "               mouse) to FILE as a key script, as it goes: where\n"
+                 "               config.dat names a copy of the install directory as it\n"
+                 "               was, vexoedit-headless FILE replays the session\n"
                  "  --help       this text\n"
                  "  --version    the version\n"
                  "\n"
@@ -81,7 +82,7 @@ std::string currentDirectory() {
 std::string logHeader(const core::Start& start) {
     return "replay: vexoedit-headless " +
            (start.recover ? "--recover" + (start.recoverId.empty() ? "" : "=" + start.recoverId) + " " : "") +
-           "THIS-FILE, in a copy of that directory (and of the install directory) as it was then";
+           "THIS-FILE where config.dat names a copy of the install directory as it was at the start";
 }
 
 int run(int argc, char** argv) {
@@ -134,6 +135,7 @@ int run(int argc, char** argv) {
     }
     window::WindowKeyboard keyboard;
     platform::useKeyboard(keyboard);
+    shared::sayFileFailuresAs("vexoedit");
     try {
         start = window::chooseLeftWork(start);
     } catch (const platform::InputEnded&) {

@@ -1,5 +1,9 @@
 #include "core/activity.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "levelfile/level_file.h"
 #include "model/model.h"
 #include "platform/failure.h"
 
@@ -10,23 +14,45 @@ KeyTaker keyTaker = KeyTaker::mainLoop;
 int endingError = 0;
 std::string boxStartedWith;
 std::string passKey;
-std::string historyNotice;
+std::string passNotice;
+std::string keptContentOf;
+void (*sayFileFailure)(const FileOutcome&) = nullptr;
+
+namespace {
+
+bool failureUnsaid = false;
+
+std::string pathOf(FileTask task) {
+    if (task != FileTask::readConfig) return levelfile::levelFileName();
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    return ec ? "config.dat" : (here / "config.dat").string();
+}
+
+}  // namespace
 
 void notePassKey(const std::string& key) {
     passKey = key;
-    historyNotice.clear();
+    passNotice.clear();
 }
 
 void noteFileTask(FileTask task, const std::function<void()>& run) {
-    lastFile = {task, model::editor.levelNum, 0, 0};
+    lastFile = {task, model::editor.levelNum, pathOf(task), 0, 0};
+    failureUnsaid = false;
     try {
         run();
     } catch (const platform::Failure& f) {
         lastFile.error = f.number;
         lastFile.when = std::time(nullptr);
+        failureUnsaid = true;
         throw;
     }
     lastFile.when = std::time(nullptr);
+}
+
+void fileFailureSaid(bool aloud) {
+    if (aloud && failureUnsaid && sayFileFailure) sayFileFailure(lastFile);
+    failureUnsaid = false;
 }
 
 void resetActivity() {
@@ -35,7 +61,9 @@ void resetActivity() {
     endingError = 0;
     boxStartedWith.clear();
     passKey.clear();
-    historyNotice.clear();
+    passNotice.clear();
+    keptContentOf.clear();
+    failureUnsaid = false;
 }
 
 }  // namespace core

@@ -13,6 +13,7 @@ enum class FileTask { none, readConfig, open, save, recover };
 struct FileOutcome {
     FileTask task = FileTask::none;
     std::string levelNum;  // as asked for when the task ran
+    std::string path;      // the file it worked on, as the system was given it
     int error = 0;         // 0 when it was done
     std::time_t when = 0;
 };
@@ -21,15 +22,25 @@ enum class KeyTaker { mainLoop, question, propertyEditor };
 
 extern FileOutcome lastFile;
 extern KeyTaker keyTaker;
-extern int endingError;
+extern int endingError;  // the error number that ended the program; 0 until then
 // The key of the box tool that placed the first corner of the box being placed.
-extern std::string boxStartedWith;  // the error number that ended the program; 0 until then
+extern std::string boxStartedWith;
 
-// The key of the main loop's latest pass, and what an Undo or Redo in it
-// did ("undone: box 12 placed", "nothing to redo"); empty after other keys.
+// The key of the main loop's latest pass, and what the editor has to say of
+// it beside the page until the next key: what an Undo or Redo did
+// ("undone: box 12 placed", "nothing to redo"), or a warning at start.
 extern std::string passKey;
-extern std::string historyNotice;
+extern std::string passNotice;
 void notePassKey(const std::string& key);
+
+// After an "o" that found no file: the level number whose content stays on the page.
+extern std::string keptContentOf;
+
+// Set by a front end to say on stderr what a failed file task was about,
+// after the handler's lines; fileFailureSaid calls it once per failure,
+// unless the failure is not worth a word.
+extern void (*sayFileFailure)(const FileOutcome& failed);
+void fileFailureSaid(bool aloud = true);
 
 // Runs a file task and notes how it ended; a failure passes on unchanged.
 void noteFileTask(FileTask task, const std::function<void()>& run);

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "core/activity.h"
 #include "model/model.h"
 #include "platform/number_text.h"
 #include "platform/failure.h"
@@ -33,9 +34,11 @@ void reportFailure(int number) {
         say("Error #: ", &n);
         say("Wrong install Path");
         say("Start Vexo.exe first and configure your install Path!!");
+        fileFailureSaid();
         return;
     }
     say("Some Fuckin' Error :", &n);
+    fileFailureSaid();
 }
 
 bool handleFailure(int number) {
@@ -43,9 +46,13 @@ bool handleFailure(int number) {
         const float n = static_cast<float>(number);
         say("Error #: ", &n);
         say("Start Vexo.exe first and configure your install Path!!");
+        fileFailureSaid();
         return false;
     }
-    if (number == platform::err::fileNotFound && editor.loadingLevel == 1) return true;
+    if (number == platform::err::fileNotFound && editor.loadingLevel == 1) {
+        fileFailureSaid(false);  // level 999 missing at start: an empty level, as expected
+        return true;
+    }
     reportFailure(number);
     return false;
 }

@@ -50,13 +50,20 @@ PassEnd openLevelKey(const std::string&) {
     if (!answer) return PassEnd::endOfPass;
     // The copy keeps the level under the number it had.
     keepRecoveryCurrent();
+    // The content on the page stays that of the level before, should the file be missing.
+    const bool keptAlready = lastFile.task == FileTask::open && lastFile.error == platform::err::fileNotFound &&
+                             lastFile.levelNum == editor.levelNum;
+    if (!keptAlready) keptContentOf = editor.levelNum;
     editor.levelNum = *answer;
     try {
         openLevel();
         setRecoveryAside();
     } catch (const platform::Failure& f) {
         // A missing file shows as the level staying as it was.
-        if (f.number != platform::err::fileNotFound) reportFailure(f.number);
+        if (f.number != platform::err::fileNotFound)
+            reportFailure(f.number);
+        else
+            fileFailureSaid();
     }
     startEditing();
     return PassEnd::leavePass;

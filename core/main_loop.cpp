@@ -39,11 +39,11 @@ PassEnd properties(const std::string&) {
 }
 PassEnd quit(const std::string&) { return PassEnd::endProgram; }
 PassEnd undo(const std::string&) {
-    if (!undoStep()) historyNotice = "nothing to undo";
+    if (!undoStep()) passNotice = "nothing to undo";
     return PassEnd::restored;
 }
 PassEnd redo(const std::string&) {
-    if (!redoStep()) historyNotice = "nothing to redo";
+    if (!redoStep()) passNotice = "nothing to redo";
     return PassEnd::restored;
 }
 

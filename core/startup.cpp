@@ -5,6 +5,7 @@
 
 #include "core/activity.h"
 #include "core/config.h"
+#include "core/install_path_warning.h"
 #include "core/error_handler.h"
 #include "core/main_loop.h"
 #include "core/modified.h"
@@ -33,7 +34,7 @@ bool openRecoveredLevel(const std::string& id) {
     editor.loadingLevel = 1;
     const std::optional<std::time_t> from = takeUpRecovery(id);
     if (!from) return false;
-    lastFile = {FileTask::recover, editor.levelNum, 0, *from};
+    lastFile = {FileTask::recover, editor.levelNum, "", 0, *from};
     markModified();
     return true;
 }
@@ -96,6 +97,10 @@ int runEditor(const Start& start) {
                 if (notice) std::cerr << *notice << '\n';
             }
             editor.levelNum = "999";
+            if (const auto warning = installPathWarning()) {
+                std::cerr << start.program << ": warning: " << *warning << '\n';
+                passNotice = *warning;
+            }
             if (!start.recover || !openRecoveredLevel(start.recoverId)) openLevel();
         } catch (const platform::Failure& f) {
             if (!handleFailure(f.number)) {

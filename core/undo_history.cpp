@@ -262,7 +262,7 @@ bool undoStep() {
     platform::addRows(driftRows, keyRows);
     restoreSettings(s.atKey);
     lastWait.settings = s.atKey;
-    historyNotice = "undone: " + s.what;
+    passNotice = "undone: " + s.what;
     undone.push_back(std::move(done.back()));
     done.pop_back();
     return true;
@@ -272,7 +272,7 @@ bool redoStep() {
     if (undone.empty()) return false;
     backToPlace();
     moveAll(undone.back(), Side::after);
-    historyNotice = "redone: " + undone.back().what;
+    passNotice = "redone: " + undone.back().what;
     done.push_back(std::move(undone.back()));
     undone.pop_back();
     return true;

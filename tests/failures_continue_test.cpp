@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "tests/test_support.h"
@@ -31,6 +32,16 @@ std::string rowOf(const vt::Sandbox& box, const std::string& file, int r) {
     vt::Run page;
     page.text = box.readFile(file);
     return page.row(r);
+}
+
+// The line that names the file, for a key ("s" or "o") and its quoted answer.
+std::string fileLineOf(const vt::Sandbox& box, const std::string& keys, int number) {
+    const std::map<int, std::string> words{{76, "path not found"}, {64, "bad file name"}, {62, "the file ends early"},
+                                           {61, "disk full"}, {70, "permission denied"}};
+    const std::size_t from = keys.find('"', 4) + 1;
+    const std::string answer = keys.substr(from, keys.find('"', from) - from);
+    return vt::fileLine(keys[1] == 's' ? "could not save" : "could not open", box.levels + "level" + answer + ".dat",
+                        "error " + std::to_string(number) + ", " + words.at(number));
 }
 
 std::string errorLines(int number) {
@@ -99,7 +110,7 @@ TEST(FailuresContinue, EachFailureSaysItsErrorAndTheLevelStaysAsItWas) {
         }
         vt::Run run = vt::runHeadless(box, edits + c.keys + " @text failed.txt \"s\" \"1\" Enter Esc", "", c.prefix);
         EXPECT_EQ(run.status, 0) << c.what << ": " << run.err;
-        EXPECT_EQ(run.err, errorLines(c.number)) << c.what;
+        EXPECT_EQ(run.err, errorLines(c.number) + fileLineOf(box, c.keys, c.number)) << c.what;
         const std::string first = rowOf(box, "failed.txt", c.row);
         if (c.number == 76) {
             EXPECT_EQ(first.substr(0, 14), "Error #:  76  ") << c.what;
@@ -115,12 +126,22 @@ TEST(FailuresContinue, EachFailureSaysItsErrorAndTheLevelStaysAsItWas) {
     }
 }
 
+// The page says nothing of a level without a file; stderr names the file.
+TEST(FailuresContinue, AnOpenOfALevelWithoutAFileNamesItOnStderr) {
+    vt::Sandbox box;
+    vt::Run run = vt::runHeadless(box, edits + "\"o\" \"43\" Enter \"s\" \"1\" Enter");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, vt::fileLine("could not open", box.levels + "level43.dat",
+                                    "error 53, file not found; the level on the page stays"));
+    EXPECT_EQ(box.readLevel("1"), savedByEditsAlone());
+}
+
 TEST(FailuresContinue, AnInstallPathThatCannotHoldFilesIs76NotSilence) {
     vt::Sandbox box;
     box.writeFile("config.dat", "\"/proc/\"\r\n");
     vt::Run run = vt::runHeadless(box, edits + "\"s\" \"1\" Enter \"x\" Esc");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, errorLines(76));
+    EXPECT_EQ(run.err, errorLines(76) + vt::fileLine("could not save", "/proc/level1.dat", "error 76, path not found"));
     EXPECT_EQ(run.at(2, 1, 14), "Error #:  76  ");
     EXPECT_EQ(run.at(1, 68, 8), "L 1 I 1 ");  // the level is still there, and keys still act
 }

@@ -60,6 +60,31 @@ TEST(KeyScript, MalformedScriptsAreRefusedWithLineAndColumn) {
     }
 }
 
+TEST(KeyScript, UnknownKeysSuggestWhatWasMeant) {
+    struct Case {
+        const char* word;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{"n", "unknown key 'n' (letters are typed in quotes: \"n\")"},
+             Case{"\\", "unknown key '\\' (letters are typed in quotes: \"\\\\\")"},
+             Case{"ctrl+z", "unknown key 'ctrl+z' (Undo)"},
+             Case{"Ctrl+Shift+Z", "unknown key 'Ctrl+Shift+Z' (Redo)"},
+             Case{"Return", "unknown key 'Return' (Enter)"},
+             Case{"Rigth", "unknown key 'Rigth' (did you mean Right?)"},
+             Case{"up", "unknown key 'up' (did you mean Up?)"},
+             Case{"Backspce", "unknown key 'Backspce' (did you mean Backspace?)"},
+             Case{"hello", "unknown key 'hello' (text is typed in quotes: \"hello\")"},
+         }) {
+        try {
+            checkScript(c.word);
+            ADD_FAILURE() << "accepted: " << c.word;
+        } catch (const headless::ScriptError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
 // A token in a message is cut short and shows its control characters
 // escaped; a quote too long to hold is refused.
 TEST(KeyScript, OffendingTokensAreShownCutAndEscaped) {

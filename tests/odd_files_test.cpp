@@ -23,10 +23,10 @@ const std::string oneBox = " 1  0  0 \r\n 1  100  50  200  80  0 \r\n";
 
 TEST(OddFiles, DeviceOrFifoEndsPromptlyWithItsMessage) {
     struct Case {
-        std::string file, expectedErr;
+        std::string file, expectedErr, operation;
     };
-    for (const Case& c : {Case{"config.dat", "Error #:  75 \n" + startMessage},
-                          Case{"levels/level999.dat", "Some Fuckin' Error : 75 \n"}}) {
+    for (const Case& c : {Case{"config.dat", "Error #:  75 \n" + startMessage, "could not read"},
+                          Case{"levels/level999.dat", "Some Fuckin' Error : 75 \n", "could not open"}}) {
         for (const std::string odd : {"zero", "fifo"}) {
             vt::Sandbox box;
             const std::string path = box.dir + "/" + c.file;
@@ -36,7 +36,8 @@ TEST(OddFiles, DeviceOrFifoEndsPromptlyWithItsMessage) {
             const vt::ChildRun run = vt::runChild(box, "Up", 20);
             EXPECT_FALSE(run.killed) << c.file << " " << odd;
             EXPECT_EQ(run.status, 1) << c.file << " " << odd;
-            EXPECT_EQ(run.err, c.expectedErr) << c.file << " " << odd;
+            EXPECT_EQ(run.err, c.expectedErr + vt::fileLine(c.operation, path, "error 75, path/file access error"))
+                << c.file << " " << odd;
         }
     }
 }
@@ -55,7 +56,9 @@ TEST(OddFiles, LongFilesReadAsTheirItemsSayInBoundedMemory) {
         {"trailing data", oneBox + std::string(big, 'x'), "", 0},
         {"leading blanks", std::string(big, ' ') + oneBox, "", 0},
         {"line feeds inside an item", " 1" + std::string(big, '\n') + "  0  0 \r\n 1  100  50  200  80  0 \r\n", "", 0},
-        {"a number longer than any", " 1" + std::string(big, '0') + " ", "Some Fuckin' Error : 6 \n", 1},
+        {"a number longer than any", " 1" + std::string(big, '0') + " ",
+         "Some Fuckin' Error : 6 \nvexoedit-headless: could not open $level999.dat: error 6, a value too large for "
+         "single precision\n", 1},
     };
     long smallPeak = 0;
     for (const Case& c : cases) {
@@ -63,7 +66,9 @@ TEST(OddFiles, LongFilesReadAsTheirItemsSayInBoundedMemory) {
         box.writeLevel("999", c.bytes);
         const vt::ChildRun run = vt::runChild(box, "\"#\" @shot page.png", 60);
         EXPECT_EQ(run.status, c.status) << c.what;
-        EXPECT_EQ(run.err, c.expectedErr) << c.what;
+        std::string expectedErr = c.expectedErr;
+        if (auto at = expectedErr.find('$'); at != std::string::npos) expectedErr.replace(at, 1, box.levels);
+        EXPECT_EQ(run.err, expectedErr) << c.what;
         if (c.status == 0) {
             EXPECT_EQ(vt::readShot(box.dir + "/page.png").at(50 * 640 + 150), 9) << c.what;
         }
@@ -79,9 +84,9 @@ TEST(OddFiles, ConfigPaths) {
         std::string expectedErr;
     };
     const Case cases[] = {
-        {"a NUL in the path", std::string("\"$\0x/\"\r\n", 8), "Error #:  64 \n" + startMessage},
-        {"an unquoted NUL", std::string(" $\0\r\n", 5), "Error #:  64 \n" + startMessage},
-        {"a path longer than any", "\"$" + std::string(PATH_MAX, 'a') + "/\"", "Error #:  64 \n" + startMessage},
+        {"a NUL in the path", std::string("\"$\0x/\"\r\n", 8), "Error #:  64 \n" + startMessage + "#"},
+        {"an unquoted NUL", std::string(" $\0\r\n", 5), "Error #:  64 \n" + startMessage + "#"},
+        {"a path longer than any", "\"$" + std::string(PATH_MAX, 'a') + "/\"", "Error #:  64 \n" + startMessage + "#"},
         {"an unterminated quote ends at the line end", "\"$\r\nthe rest\"", ""},
         {"... also at a line feed alone", "\"$\nthe rest\"", ""},
         {"a long run of blanks first", std::string(8u << 20, ' ') + "$,more", ""},
@@ -93,7 +98,11 @@ TEST(OddFiles, ConfigPaths) {
         box.writeFile("config.dat", config);
         box.writeLevel("999", oneBox);
         const vt::ChildRun run = vt::runChild(box, "\"#\" @shot page.png", 20);
-        EXPECT_EQ(run.err, c.expectedErr) << c.what;
+        // A last # stands for the line that names config.dat.
+        std::string expectedErr = c.expectedErr;
+        if (auto at = expectedErr.size() - 1; !expectedErr.empty() && expectedErr[at] == '#')
+            expectedErr.replace(at, 1, vt::fileLine("could not read", box.dir + "/config.dat", "error 64, bad file name"));
+        EXPECT_EQ(run.err, expectedErr) << c.what;
         EXPECT_EQ(run.status, c.expectedErr.empty() ? 0 : 1) << c.what;
         if (c.expectedErr.empty()) {
             EXPECT_EQ(vt::readShot(box.dir + "/page.png").at(50 * 640 + 150), 9) << c.what;

@@ -17,7 +17,7 @@ TEST(HeadlessRunner, MalformedScriptIsRefusedBeforeAnythingRuns) {
     vt::Sandbox box;
     vt::Run run = vt::runHeadless(box, "\"s\" \"1\" Enter\nUp Sidewards");
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "script.keys:2:4: unknown key 'Sidewards'\n");
+    EXPECT_EQ(run.err, "script.keys:2:4: unknown key 'Sidewards' (text is typed in quotes: \"Sidewards\")\n");
     EXPECT_TRUE(run.pixels.empty());
     EXPECT_FALSE(box.exists("levels/level1.dat"));
 }

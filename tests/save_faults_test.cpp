@@ -130,7 +130,8 @@ TEST(SaveFaults, ReadOnlyLevelKeepsItsBytes) {
         fs::permissions(box.levels, fs::perms::all);
     }
     const vt::ChildRun run = saveOverEarlier(box, wrapper);
-    EXPECT_EQ(run.err, "Some Fuckin' Error : 70 \n");
+    EXPECT_EQ(run.err, "Some Fuckin' Error : 70 \n" +
+                           vt::fileLine("could not save", box.levels + "level5.dat", "error 70, permission denied"));
     EXPECT_EQ(box.readLevel("5"), "earlier\r\n");
     EXPECT_EQ(namesIn(box.levels), (std::vector<std::string>{"level5.dat", "level999.dat"}));
 }
@@ -140,7 +141,8 @@ TEST(SaveFaults, DirectoryInTheLevelFilesPlaceStays) {
     fs::create_directory(box.levels + "level5.dat");
     box.writeFile("levels/level5.dat/inside", "kept");
     const vt::ChildRun run = saveOverEarlier(box);
-    EXPECT_EQ(run.err, "Some Fuckin' Error : 75 \n");
+    EXPECT_EQ(run.err, "Some Fuckin' Error : 75 \n" + vt::fileLine("could not save", box.levels + "level5.dat",
+                                                                   "error 75, path/file access error"));
     EXPECT_EQ(box.readFile("levels/level5.dat/inside"), "kept");
     EXPECT_EQ(namesIn(box.levels), (std::vector<std::string>{"level5.dat", "level999.dat"}));
 }
@@ -155,7 +157,8 @@ TEST(SaveFaults, ReadOnlyMountKeepsTheEarlierLevel) {
     box.writeFile("ro/level5.dat", "earlier\r\n");
     ASSERT_EQ(::mount("tmpfs", mounted.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
     const vt::ChildRun run = vt::runChild(box, "\"s5\" Enter", 30);
-    EXPECT_EQ(run.err, "Some Fuckin' Error : 70 \n");
+    EXPECT_EQ(run.err, "Some Fuckin' Error : 70 \n" +
+                           vt::fileLine("could not save", mounted + "/level5.dat", "error 70, permission denied"));
     EXPECT_EQ(box.readFile("ro/level5.dat"), "earlier\r\n");
     ::umount(mounted.c_str());
 }
@@ -184,7 +187,9 @@ TEST(SaveFaults, WhatIsNoRegularFileIsNeverReplaced) {
                    (!c.linked || fs::is_symlink(level));
         };
         const vt::ChildRun run = saveOverEarlier(box);
-        EXPECT_EQ(run.err, "Some Fuckin' Error : 75 \n") << c.what;
+        EXPECT_EQ(run.err, "Some Fuckin' Error : 75 \n" +
+                               vt::fileLine("could not save", level, "error 75, path/file access error"))
+            << c.what;
         EXPECT_TRUE(unchanged()) << c.what;
         box.writeFile("in.json", R"({"extraHeader":0,"boxes":[],"points":[]})");
         const vt::ToolRun tool = vt::runVexolevel(box, {"dat", "in.json", level});
@@ -206,7 +211,8 @@ TEST(SaveFaults, RemovedInstallDirectoryIsTheWrongInstallPath) {
     });
     const vt::ChildRun run = vt::runChild(box, "@text started.txt \"#\" Up*1000000 \"s5\" Enter", 60);
     remover.join();
-    EXPECT_EQ(run.err, "Error #:  76 \nWrong install Path\nStart Vexo.exe first and configure your install Path!!\n");
+    EXPECT_EQ(run.err, "Error #:  76 \nWrong install Path\nStart Vexo.exe first and configure your install Path!!\n" +
+                           vt::fileLine("could not save", box.levels + "level5.dat", "error 76, path not found"));
     EXPECT_FALSE(box.exists("levels"));
 }
 

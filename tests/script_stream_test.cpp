@@ -149,7 +149,7 @@ TEST(ScriptStream, AMistakeInAPipeStopsTheKeysThere) {
     const Ended ended = waitFor(spawnHeadless(box, "-", keys[0]));
     ::close(keys[0]);
     EXPECT_EQ(ended.status, 2);
-    EXPECT_EQ(box.readFile("stderr.txt"), "-:2:4: unknown key 'Sideways'\n");
+    EXPECT_EQ(box.readFile("stderr.txt"), "-:2:4: unknown key 'Sideways' (text is typed in quotes: \"Sideways\")\n");
     EXPECT_NE(box.readFile("before.txt").find("L 0 I 1"), std::string::npos);
     EXPECT_FALSE(box.exists("levels/level1.dat"));
 }

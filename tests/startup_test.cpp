@@ -18,7 +18,9 @@ TEST(Startup, WithoutConfigTheHandlerReports53AndEnds) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.at(1, 1, 14), "Error #:  53  ");
     EXPECT_EQ(run.at(2, 1, 55), startMessage + " ");
-    EXPECT_EQ(run.err, "Error #:  53 \n" + startMessage + "\n");
+    EXPECT_EQ(run.err, "Error #:  53 \n" + startMessage + "\nvexoedit-headless: no config.dat in " + box.dir +
+                           " (the directory the editor is started in): the game writes it, and its first item is the "
+                           "game's install directory, ending with a separator, such as \"/games/vexo/\"\n");
 }
 
 TEST(Startup, ConfigThatIsEmptyOrUnreadableIsTest1) {
@@ -43,6 +45,19 @@ TEST(Startup, ConfigThatIsEmptyOrUnreadableIsTest1) {
     EXPECT_EQ(run.at(2, 1, 55), startMessage + " ");
 }
 
+// The name rule stays: the path and the file name are joined as they are.
+TEST(Startup, AnInstallPathWithoutItsSeparatorIsAWarningNamingTheLevelPathItGives) {
+    vt::Sandbox box;
+    const std::string levels = box.levels.substr(0, box.levels.size() - 1);
+    box.writeFile("config.dat", "\"" + levels + "\"\r\n");
+    box.writeFile("levelslevel999.dat", oneBox);
+    vt::Run run = vt::runHeadless(box, "\"s\" \"7\" Enter");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "vexoedit-headless: warning: the install path " + levels +
+                           " in config.dat does not end with /: level 999 is " + levels + "level999.dat\n");
+    EXPECT_EQ(box.readFile("levelslevel7.dat"), oneBox);
+}
+
 TEST(Startup, MissingInstallDirectoryGivesTheThreeLinesOf76) {
     vt::Sandbox box;
     box.writeFile("config.dat", "\"" + box.dir + "/nowhere/\"\r\n");
@@ -51,7 +66,8 @@ TEST(Startup, MissingInstallDirectoryGivesTheThreeLinesOf76) {
     EXPECT_EQ(run.at(1, 1, 14), "Error #:  76  ");
     EXPECT_EQ(run.at(2, 1, 19), "Wrong install Path ");
     EXPECT_EQ(run.at(3, 1, 55), startMessage + " ");
-    EXPECT_EQ(run.err, "Error #:  76 \nWrong install Path\n" + startMessage + "\n");
+    EXPECT_EQ(run.err, "Error #:  76 \nWrong install Path\n" + startMessage + "\n" +
+                           vt::fileLine("could not open", box.dir + "/nowhere/level999.dat", "error 76, path not found"));
 }
 
 TEST(Startup, ConfigItemRules) {
@@ -88,7 +104,8 @@ TEST(Startup, LevelFileFailuresAfterConfigAreTest4) {
     vt::Run run = vt::runHeadless(box, "Esc");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.at(1, 1, 25), "Some Fuckin' Error : 62  ");
-    EXPECT_EQ(run.err, "Some Fuckin' Error : 62 \n");
+    EXPECT_EQ(run.err, "Some Fuckin' Error : 62 \n" +
+                           vt::fileLine("could not open", box.levels + "level999.dat", "error 62, the file ends early"));
 }
 
 TEST(Startup, EscapeAndTheEndOfTheScriptExitWithZero) {

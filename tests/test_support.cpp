@@ -94,4 +94,8 @@ std::string levelText(const std::vector<std::string>& lines) {
     return s;
 }
 
+std::string fileLine(const std::string& operation, const std::string& path, const std::string& error) {
+    return "vexoedit-headless: " + operation + " " + path + ": " + error + "\n";
+}
+
 }  // namespace vt

@@ -54,4 +54,8 @@ int failureOf(const std::function<void()>& f);
 // A level file from lines of numbers: each line gets its CR LF.
 std::string levelText(const std::vector<std::string>& lines);
 
+// The line that follows the handler's lines on a headless run's stderr when
+// a file task failed: "could not save", the whole path, the error and its words.
+std::string fileLine(const std::string& operation, const std::string& path, const std::string& error);
+
 }  // namespace vt

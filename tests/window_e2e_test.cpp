@@ -25,6 +25,7 @@
 #include "app/window/frame_layout.h"
 #include "platform/page.h"
 #include "tests/test_support.h"
+#include "tests/vexolevel_support.h"
 
 namespace {
 
@@ -604,6 +605,7 @@ TEST_F(WindowE2E, StripAndMarksFollowTheSession) {
     awaitStrip(*x, window, {{1, "type the level number, then Enter (Esc cancels)"}});
     ASSERT_TRUE(type(*x, "4 3 Return"));
     awaitStrip(*x, window, {{0, "level 43"}, {2, "no level43.dat: the level stays (error 53, file not found)"}});
+    EXPECT_TRUE(titleBecomes(*x, window, "vexoedit - level 42 (no level43.dat)"));
     EXPECT_TRUE(box.exists("levels/level42.dat"));
     ASSERT_TRUE(type(*x, "Escape"));
     EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
@@ -811,6 +813,26 @@ TEST_F(WindowE2E, DottedLinesJoinBoxesToTheirExtraPoints) {
     EXPECT_FALSE(box.exists("levels/level999.dat"));
 }
 
+TEST_F(WindowE2E, AnInstallPathWithoutItsSeparatorIsAWarningAndTheStripNamesTheFileItGives) {
+    vt::Sandbox box;
+    std::string levels = box.levels.substr(0, box.levels.size() - 1);
+    box.writeFile("config.dat", "\"" + levels + "\"\r\n");
+    Child editor;
+    std::string window = startWithStrip(editor, *x, box);
+    ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+    // Cut at the strip's end.
+    awaitStrip(*x, window, {{2, "the install path " + levels.substr(0, 40)}});
+    ASSERT_TRUE(type(*x, "s 4 2 Return"));
+    ASSERT_TRUE(appears(box, "levelslevel42.dat"));
+    const std::string saved = "saved " + levels + "level42.dat";
+    awaitStrip(*x, window, {{2, saved.substr(0, 60)}});
+    ASSERT_TRUE(type(*x, "Escape"));
+    EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
+    EXPECT_EQ(box.readFile("stderr.txt"), "vexoedit: warning: the install path " + levels +
+                                              " in config.dat does not end with /: level 999 is " + levels +
+                                              "level999.dat\n");
+}
+
 TEST_F(WindowE2E, StripSaysWhatUndoRedoAndThePropertyEditorDo) {
     vt::Sandbox box;
     box.writeLevel("999", vt::levelText({" 2  0  0 ", " 2  100  100  200  150  0 ", " 2  300  100  400  150  0 "}));
@@ -842,6 +864,37 @@ TEST_F(WindowE2E, StripSaysWhatUndoRedoAndThePropertyEditorDo) {
     ASSERT_TRUE(type(*x, "ctrl+z"));
     awaitStrip(*x, window, {{2, "undone: box 1 deleted"}, {1, "boxes 2/200"}});
     ASSERT_TRUE(type(*x, "Escape Escape"));
+    EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
+}
+
+// A kind-3 box whose extra point lies above it is saved elsewhere than the
+// page shows it: the strip says so, and F2 shows what a reload would.
+TEST_F(WindowE2E, FileViewShowsTheLevelAsItsFileDrawsItUntilTheNextKey) {
+    vt::Sandbox box;
+    box.writeLevel("999", vt::levelText({" 1  0  0 ", " 3  100  100  200  150  3  300  60  100 "}));
+    Child editor;
+    std::string window = startWithStrip(editor, *x, box);
+    ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+    auto shown = awaitStrip(*x, window, {{1, "the page differs from the file: F2 shows the file"}});
+    ASSERT_TRUE(type(*x, "F2"));
+    auto fileView = awaitStrip(*x, window, {{1, "file view: the level as it is saved"}});
+    // F2 again, or Esc, only go back to the page; Esc does not end the editor.
+    ASSERT_TRUE(type(*x, "F2"));
+    awaitStrip(*x, window, {{1, "the page differs from the file"}});
+    ASSERT_TRUE(type(*x, "F2 Escape"));
+    awaitStrip(*x, window, {{1, "the page differs from the file"}});
+    EXPECT_FALSE(editor.exitStatus(300ms).has_value());
+    // The next key acts as usual.
+    ASSERT_TRUE(type(*x, "F2 s"));
+    awaitStrip(*x, window, {{1, "type the level number"}});
+    ASSERT_TRUE(type(*x, "5 Return"));
+    ASSERT_TRUE(appears(box, "levels/level5.dat"));
+    ASSERT_EQ(vt::runVexolevel(box, {"render", box.levels + "level5.dat", box.dir + "/render.png"}).status, 0);
+    const std::vector<std::uint8_t> rendered = vt::readShot(box.dir + "/render.png");
+    ASSERT_EQ(rendered.size(), 640u * 480u);
+    EXPECT_TRUE(std::equal(rendered.begin(), rendered.end(), fileView.begin())) << "the file view is not the rendered file";
+    EXPECT_FALSE(std::equal(rendered.begin(), rendered.end(), shown.begin()));
+    ASSERT_TRUE(type(*x, "Escape"));
     EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
 }
 

@@ -1,7 +1,12 @@
 #include "app/headless/key_script.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <vector>
 #include <cctype>
 
+#include "app/headless/key_suggestion.h"
 #include "app/shared/key_names.h"
 #include "app/shared/shown_token.h"
 #include "platform/cp437.h"
@@ -107,7 +112,9 @@ std::string namedKey(Reader& r, long l, long c) {
     }
     for (const shared::NamedKey& k : shared::namedKeys)
         if (!cut && name == k.name) return k.key;
-    r.fail(l, c, "unknown key " + shown(name));
+    std::vector<std::string_view> names;
+    for (const shared::NamedKey& k : shared::namedKeys) names.emplace_back(k.name);
+    r.fail(l, c, "unknown key " + shown(name) + (cut ? "" : keySuggestion(name, names)));
 }
 
 // The keys of the tokens so far stay within maxScriptKeys.

@@ -1,9 +1,10 @@
-// dat: a level file from JSON, written as the editor saves.
+// dat: a level file from JSON or from a Tiled map, written as the editor saves.
 #include <optional>
 #include <string>
 
 #include "app/vexolevel/level_input.h"
 #include "app/vexolevel/level_json.h"
+#include "app/vexolevel/level_tmx.h"
 #include "app/vexolevel/standard_streams.h"
 #include "app/vexolevel/verbs.h"
 #include "levelfile/level_file.h"
@@ -25,7 +26,11 @@ int dat(const Args& args) {
     const std::optional<std::string> text = readInputFile(args[0]);
     if (!text) return status::usage;
     try {
-        levelFromJson(parseLevelJson(*text));
+        if (looksLikeXml(*text)) levelFromTmx(*text);
+        else levelFromJson(parseLevelJson(*text));
+    } catch (const TmxRefusal& e) {
+        say(in + ": " + e.what());
+        return status::problem;
     } catch (const LevelJson::parse_error& e) {
         say(in + ": " + parseMessage(e.what()));
         return status::problem;
@@ -41,11 +46,13 @@ int dat(const Args& args) {
 const Verb datVerb{
     "dat",
     "usage: vexolevel dat LEVEL.json OUT.dat\n"
-    "Writes the level of LEVEL.json (as vexolevel json prints it) to OUT.dat\n"
+    "       vexolevel dat MAP.tmx OUT.dat\n"
+    "Writes the level of LEVEL.json (as vexolevel json prints it), or of a Tiled\n"
+    "map (as vexolevel tmx writes it, also after an edit in Tiled), to OUT.dat\n"
     "with the editor's save: corners put in order, the file replaced only once\n"
     "the new one is complete. \"-\" reads standard input, or writes standard\n"
     "output. A value that a level cannot hold is refused with its JSON Pointer,\n"
-    "and nothing is written.\n",
+    "or with the map object and its layer, and nothing is written.\n",
     dat,
 };
 

@@ -1,5 +1,6 @@
 #include "app/vexolevel/level_json.h"
 
+#include <cmath>
 #include <set>
 #include <string_view>
 
@@ -24,7 +25,9 @@ std::string pointerTo(const std::string& parent, std::size_t index) { return par
 
 float numberOf(const LevelJson& value, const std::string& path) {
     if (!value.is_number()) throw JsonRefusal(path, std::string("must be a number, not ") + value.type_name());
-    return value.get<float>();
+    const float v = value.get<float>();
+    if (!std::isfinite(v)) throw JsonRefusal(path, "a number is too large for single precision");
+    return v;
 }
 
 const LevelJson& memberOf(const LevelJson& object, const char* key, const std::string& path) {

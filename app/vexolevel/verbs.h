@@ -20,7 +20,7 @@ struct Verb {
     int (*run)(const Args& args);
 };
 
-extern const Verb renderVerb, checkVerb, jsonVerb, datVerb;
+extern const Verb renderVerb, checkVerb, jsonVerb, datVerb, tmxVerb;
 
 // An argument that starts with "-" and is not "-" alone, the standard stream.
 inline bool isOption(const std::string& a) { return a.starts_with("-") && a != "-"; }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/window/frame.h"
+#include "app/window/guide_texts.h"
 #include "core/modified.h"
 #include "core/recovery.h"
 #include "core/startup.h"
@@ -313,9 +314,7 @@ void toggleFullScreen() {
 void showLevelInTitle() {
     // Before editing starts (cursorStep is set then) there is no level to name.
     if (model::editor.cursorStep == 0) return;
-    // An empty level number names the file level.dat.
-    std::string title = model::editor.levelNum.empty() ? "vexoedit - level.dat"
-                                               : "vexoedit - level " + platform::cp437ToUtf8(model::editor.levelNum);
+    std::string title = "vexoedit - " + platform::cp437ToUtf8(levelShown());
     if (core::levelModified()) title += " *";
     if (auto notice = core::leftWorkNotice()) title += " - " + *notice;
     if (display.titled && display.title == title) return;

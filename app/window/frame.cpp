@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/window/file_view.h"
 #include "app/window/key_card.h"
 #include "app/window/mouse_tools.h"
 #include "app/window/overlays.h"
@@ -18,6 +19,13 @@ View view;
 int frameHeight() { return view.plain ? platform::pageHeight : fullFrameHeight; }
 
 void composeFrame(Frame& f) {
+    if (view.fileView && !view.plain && !view.ended) {
+        const platform::Page& file = fileViewPage();
+        std::copy(file.pixels.begin(), file.pixels.end(), f.begin());
+        if (view.cardUp) drawKeyCard(f);
+        drawStrip(f);
+        return;
+    }
     std::copy(platform::page.pixels.begin(), platform::page.pixels.end(), f.begin());
     if (view.plain) return;
     if (!view.ended && view.extraPointLines) drawExtraPointLines(f);

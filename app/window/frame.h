@@ -15,6 +15,7 @@ struct View {
     bool cardUp = false;  // the key card covers the page
     bool ended = false;   // the editor has ended after an error message
     bool extraPointLines = true;  // dotted lines from boxes to their extra points (F3)
+    bool fileView = false;        // the level as its file draws it stands in for the page (F2)
 };
 
 extern View view;

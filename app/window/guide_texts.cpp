@@ -5,6 +5,7 @@
 #include "core/activity.h"
 #include "levelfile/level_records.h"
 #include "model/model.h"
+#include "platform/failure.h"
 #include "propedit/editor_state.h"
 #include "propedit/fields.h"
 #include "render/shapes.h"
@@ -53,6 +54,16 @@ std::string propertyEditorTask() {
     return text + " (Esc goes back)";
 }
 
+std::string levelShown() {
+    // An empty level number names the file level.dat.
+    auto name = [](const std::string& num) { return num.empty() ? std::string("level.dat") : "level " + num; };
+    const core::FileOutcome& last = core::lastFile;
+    if (last.task == core::FileTask::open && last.error == platform::err::fileNotFound &&
+        last.levelNum == model::editor.levelNum && !core::keptContentOf.empty() && core::keptContentOf != model::editor.levelNum)
+        return name(core::keptContentOf) + " (no level" + model::editor.levelNum + ".dat)";
+    return name(model::editor.levelNum);
+}
+
 std::optional<Notice> stripNotice() {
     if (core::keyTaker == core::KeyTaker::propertyEditor) {
         const int slot = propedit::selectedSlot();
@@ -63,7 +74,8 @@ std::optional<Notice> stripNotice() {
                           " items",
                       true};
     }
-    if (!core::historyNotice.empty()) return Notice{core::historyNotice, false};
+    // Before the first key it is a warning of the start.
+    if (!core::passNotice.empty()) return Notice{core::passNotice, core::passKey.empty()};
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/shared/failure_words.h"
+#include "app/window/file_view.h"
 #include "app/window/guide_texts.h"
 #include "app/window/held_keys.h"
 #include "app/window/recovery_list.h"
@@ -82,7 +83,10 @@ bool onPage() {
 }
 
 std::string fileOf(const core::FileOutcome& o) {
-    return o.task == core::FileTask::readConfig ? "config.dat" : "level" + o.levelNum + ".dat";
+    if (o.task == core::FileTask::readConfig) return "config.dat";
+    // A path without its separator names a file beside the install directory: said whole.
+    if (!model::editor.installPath.empty() && model::editor.installPath.back() != '/' && !o.path.empty()) return o.path;
+    return "level" + o.levelNum + ".dat";
 }
 
 std::string failure(int number) {
@@ -105,12 +109,16 @@ std::string fileOutcome(const core::FileOutcome& o) {
     return doing + file + ": " + failure(o.error);
 }
 
+// Before editing first starts (cursorStep is set then) the editor's state says nothing yet.
+bool editingStarted() { return model::editor.cursorStep != 0; }
+
 // What the next press is for, most pressing first.
 std::string nextPress() {
     using namespace model;
     if (view.ended) return "the editor has ended: a key closes the window";
     if (view.cardUp) return "key card: F1 or Esc closes it";
     if (recoveryListUp()) return recoveryListHint();
+    if (view.fileView) return "file view: the level as it is saved";
     if (core::keyTaker == core::KeyTaker::question) return "type the level number, then Enter (Esc cancels)";
     if (core::keyTaker == core::KeyTaker::propertyEditor) return propertyEditorTask();
     if (editor.clickPhase == 1) return "box: 1 of 2, press at the other corner";
@@ -118,11 +126,10 @@ std::string nextPress() {
         std::string key = core::boxToolKey(get(level.boxes.kind, slotOf(level.boxCount)));
         return "box" + (key.empty() ? "" : " " + key) + ": 2 of 3, press at the extra point";
     }
+    if (core::keyTaker == core::KeyTaker::mainLoop && editingStarted() && pageDiffersFromFile())
+        return "the page differs from the file: F2 shows the file";
     return "";
 }
-
-// Before editing first starts (cursorStep is set then) the editor's state says nothing yet.
-bool editingStarted() { return model::editor.cursorStep != 0; }
 
 // What stands in for the last load or save for now: a warning, else what is
 // under the pointer, else what Undo or Redo did.

@@ -49,7 +49,25 @@ bool windowOwn(const SDL_Event& e) {
 }
 
 // While the card is up no key reaches the editor; F1 or Esc takes it down.
+bool isModifier(SDL_Keycode k) {
+    return k == SDLK_LSHIFT || k == SDLK_RSHIFT || k == SDLK_LCTRL || k == SDLK_RCTRL || k == SDLK_LALT ||
+           k == SDLK_RALT || k == SDLK_LGUI || k == SDLK_RGUI || k == SDLK_MODE || k == SDLK_CAPSLOCK || k == SDLK_NUMLOCKCLEAR;
+}
+
+void setFileView(bool up) {
+    view.fileView = up;
+    presentPage();
+}
+
 void handleKey(const SDL_Keysym& k, bool repeat) {
+    // The file view lasts until the next key, which then acts as usual; F2 or Esc only close it.
+    if (view.fileView && !view.cardUp && k.sym != SDLK_F1 && !isModifier(k.sym)) {
+        setFileView(false);
+        if (k.sym == SDLK_F2 || k.sym == SDLK_ESCAPE) return;
+    } else if (!view.plain && !view.cardUp && k.sym == SDLK_F2) {
+        if (!repeat) setFileView(true);
+        return;
+    }
     if (!view.plain && k.sym == SDLK_F1) {
         if (!repeat) setCard(!view.cardUp);
     } else if (view.cardUp) {
