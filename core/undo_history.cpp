@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <array>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -54,11 +56,29 @@ bool settingsMakeStep(const Settings& a, const Settings& b) {
            a.editor.levelNum != b.editor.levelNum;
 }
 
+// Rows that change much are kept whole, each content once, shared by every
+// step that holds it, with the number of places that do: a page that comes
+// back (a level opened again, "n" after "o") costs nothing more.
+using Row = std::array<std::uint8_t, pageWidth>;
+using RowPool = std::map<Row, std::size_t>;
+RowPool rowPool;
+// What a row of the pool takes, its node in the map included.
+constexpr std::size_t pooledRowBytes = sizeof(RowPool::value_type) + 4 * sizeof(void*);
+// A row with more runs than this is kept whole: its runs would take more
+// than the row itself.
+constexpr std::size_t runsKeptAsRuns = pageWidth / sizeof(PixelRun);
+
+struct RowSwap {
+    RowPool::iterator before, after;
+    int row;
+};
+
 struct Step {
     std::vector<PixelRun> pixels;     // A to after
     std::vector<ValueChange> level;   // A to after
+    std::vector<RowSwap> wholeRows;   // A to after, beside `pixels`
     std::vector<PixelRun> beforeKey;  // A to before the key
-    Rows rows{};                      // the rows that `pixels` touches
+    Rows rows{};                      // the rows that `pixels` and `wholeRows` touch
     Settings atStart, atKey, atEnd;
     std::string what;  // the step in a few words
 };
@@ -81,6 +101,8 @@ Rows driftRows;
 bool started = false;
 std::deque<Step> done;     // the last is undone next
 std::vector<Step> undone;  // the last is redone next
+std::size_t stepBytes = 0;     // what the steps in done and undone take, beside the pool
+bool droppedForMemory = false;  // the budget has taken steps that the count would keep
 
 // The pass being looked at; kept so that a key allocates nothing.
 std::vector<PixelRun> passPixels;
@@ -95,6 +117,25 @@ void copyRows(PagePixels& to, const PagePixels& from, const Rows& rows) {
     platform::forEachRowRun(rows, [&](int first, int end) {
         std::memcpy(to.data() + first * pageWidth, from.data() + first * pageWidth, static_cast<std::size_t>((end - first) * pageWidth));
     });
+}
+
+RowPool::iterator keepRow(const PagePixels& pixels, int y) {
+    Row row;
+    std::memcpy(row.data(), pixels.data() + y * pageWidth, pageWidth);
+    const auto it = rowPool.try_emplace(row, 0).first;
+    ++it->second;
+    return it;
+}
+
+void releaseRow(RowPool::iterator it) {
+    if (--it->second == 0) rowPool.erase(it);
+}
+
+// The step's pixels, runs and whole rows, applied to a copy of the page.
+void applyStep(PagePixels& pixels, const Step& s, Side side) {
+    applyRuns(pixels, s.pixels, side);
+    for (const RowSwap& w : s.wholeRows)
+        std::memcpy(pixels.data() + w.row * pageWidth, (side == Side::before ? w.before : w.after)->first.data(), pageWidth);
 }
 
 void takeLive(EditorCopy& c) {
@@ -124,7 +165,7 @@ void backToPlace() {
 // pixels go to the place, and from there row by row to the others: faster
 // than the runs for a step that changed much of the page.
 void moveAll(const Step& s, Side side) {
-    applyRuns(place.pixels, s.pixels, side);
+    applyStep(place.pixels, s, side);
     platform::copyRowsToPage(place.pixels, s.rows);
     copyRows(lastWait.pixels, place.pixels, s.rows);
     for (model::Level* l : {&place.level, &model::level, &lastWait.level}) applyChanges(*l, s.level, side);
@@ -157,24 +198,6 @@ bool pictureChanged(const Settings& before, const Settings& after) {
     return false;
 }
 
-// `changed`: the rows in which the page may differ from the place.
-void pushStep(const Settings& atKey, const Settings& atEnd, const Rows& changed) {
-    Step s;
-    diffPixels(place.pixels, platform::page.pixels, changed, s.pixels);
-    diffPixels(place.pixels, lastWait.pixels, driftRows, s.beforeKey);
-    s.level = passLevel;  // the level never drifts, so the pass changed it from the place
-    s.atStart = place.settings;
-    s.atKey = atKey;
-    s.atEnd = atEnd;
-    s.what = stepWords(passKey, lastWait.level, model::level, atEnd.editor);
-    markRows(s.pixels, s.rows);
-    s.pixels.shrink_to_fit();
-    s.beforeKey.shrink_to_fit();
-    undone.clear();
-    done.push_back(std::move(s));
-    if (done.size() > keptSteps) done.pop_front();
-}
-
 // The texts' heap memory; short ones live inside the string.
 std::size_t textBytes(const Settings& s) {
     std::size_t n = 0;
@@ -185,8 +208,70 @@ std::size_t textBytes(const Settings& s) {
 
 std::size_t bytesOf(const Step& s) {
     return sizeof(Step) + (s.pixels.capacity() + s.beforeKey.capacity()) * sizeof(PixelRun) +
-           s.level.capacity() * sizeof(ValueChange) + textBytes(s.atStart) + textBytes(s.atKey) + textBytes(s.atEnd) +
-           s.what.capacity();
+           s.wholeRows.capacity() * sizeof(RowSwap) + s.level.capacity() * sizeof(ValueChange) + textBytes(s.atStart) +
+           textBytes(s.atKey) + textBytes(s.atEnd) + s.what.capacity();
+}
+
+std::size_t keptBytes() { return stepBytes + rowPool.size() * pooledRowBytes; }
+
+void forget(Step& s) {
+    for (const RowSwap& w : s.wholeRows) {
+        releaseRow(w.before);
+        releaseRow(w.after);
+    }
+    stepBytes -= bytesOf(s);
+}
+
+void forgetUndone() {
+    for (Step& s : undone) forget(s);
+    undone.clear();
+}
+
+void dropOldest() {
+    forget(done.front());
+    done.pop_front();
+}
+
+// From the place to the page in the rows `changed`: runs, or whole rows
+// where they change much.
+void diffFromPlace(const Rows& changed, Step& s) {
+    platform::forEachRowRun(changed, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            Rows row{};
+            platform::addRows(row, y, y);
+            const std::size_t had = s.pixels.size();
+            diffPixels(place.pixels, platform::page.pixels, row, s.pixels);
+            if (s.pixels.size() - had <= runsKeptAsRuns) continue;
+            s.pixels.resize(had);
+            s.wholeRows.push_back({keepRow(place.pixels, y), keepRow(platform::page.pixels, y), y});
+            platform::addRows(s.rows, y, y);
+        }
+    });
+}
+
+// `changed`: the rows in which the page may differ from the place.
+void pushStep(const Settings& atKey, const Settings& atEnd, const Rows& changed) {
+    forgetUndone();
+    Step s;
+    diffFromPlace(changed, s);
+    diffPixels(place.pixels, lastWait.pixels, driftRows, s.beforeKey);
+    s.level = passLevel;  // the level never drifts, so the pass changed it from the place
+    s.atStart = place.settings;
+    s.atKey = atKey;
+    s.atEnd = atEnd;
+    s.what = stepWords(passKey, lastWait.level, model::level, atEnd.editor);
+    markRows(s.pixels, s.rows);
+    s.pixels.shrink_to_fit();
+    s.wholeRows.shrink_to_fit();
+    s.beforeKey.shrink_to_fit();
+    stepBytes += bytesOf(s);
+    done.push_back(std::move(s));
+    if (done.size() > keptSteps) dropOldest();
+    while (keptBytes() > historyBudget && done.size() > 1) {
+        dropOldest();
+        droppedForMemory = true;
+    }
+    if (done.size() == keptSteps) droppedForMemory = false;
 }
 
 // A row that no operation marked must hold what it held at the last look:
@@ -229,7 +314,7 @@ void noteWait() {
         pushStep(lastWait.settings, now, changed);
         // The place moves on over the new step, to the live editor.
         const Step& s = done.back();
-        applyRuns(place.pixels, s.pixels, Side::after);
+        applyStep(place.pixels, s, Side::after);
         applyChanges(place.level, s.level, Side::after);
         place.settings = now;
         driftRows = {};
@@ -249,8 +334,16 @@ void noteCursorWait() {
     lastWait.settings = settingsNow();
 }
 
+// What remains to undo, said while the budget keeps fewer steps than the count would.
+std::string leftToUndo() {
+    if (!droppedForMemory) return "";
+    return "; " + std::to_string(done.size()) + (done.size() == 1 ? " step" : " steps") + " left to undo";
+}
+
 bool undoStep() {
     if (done.empty()) return false;
+    // The rows put back hold what lastWait holds, so they need no look.
+    const Rows written = platform::page.rowsWritten;
     const Step& s = done.back();
     backToPlace();
     moveAll(s, Side::before);
@@ -262,19 +355,22 @@ bool undoStep() {
     platform::addRows(driftRows, keyRows);
     restoreSettings(s.atKey);
     lastWait.settings = s.atKey;
-    passNotice = "undone: " + s.what;
     undone.push_back(std::move(done.back()));
     done.pop_back();
+    passNotice = "undone: " + undone.back().what + leftToUndo();
+    platform::page.rowsWritten = written;
     return true;
 }
 
 bool redoStep() {
     if (undone.empty()) return false;
+    const Rows written = platform::page.rowsWritten;
     backToPlace();
     moveAll(undone.back(), Side::after);
     passNotice = "redone: " + undone.back().what;
     done.push_back(std::move(undone.back()));
     undone.pop_back();
+    platform::page.rowsWritten = written;
     return true;
 }
 
@@ -282,14 +378,14 @@ void clearHistory() {
     started = false;
     done.clear();
     undone.clear();
+    rowPool.clear();
+    stepBytes = 0;
+    droppedForMemory = false;
     driftRows = {};
 }
 
-std::size_t historyBytes() {
-    std::size_t bytes = sizeof place + sizeof lastWait + undone.capacity() * sizeof(Step);
-    for (const Step& s : done) bytes += bytesOf(s);
-    for (const Step& s : undone) bytes += bytesOf(s) - sizeof(Step);
-    return bytes;
-}
+std::size_t historyBytes() { return sizeof place + sizeof lastWait + keptBytes(); }
+
+std::size_t undoableSteps() { return done.size(); }
 
 }  // namespace core

@@ -4,8 +4,10 @@
 
 namespace core {
 
-// At least this many of the latest steps can be undone.
+// At most this many of the latest steps are kept, and no more than the
+// budget holds: the oldest go first.
 constexpr std::size_t keptSteps = 1000;
+constexpr std::size_t historyBudget = std::size_t{64} << 20;
 
 // The main loop calls this each time before it waits for a key: the pass
 // that ended here becomes a step when it changed the level.
@@ -25,5 +27,7 @@ bool redoStep();
 void clearHistory();
 // Memory the history holds: its steps and its two copies of the editor.
 std::size_t historyBytes();
+// How many steps Undo can take back now.
+std::size_t undoableSteps();
 
 }  // namespace core

@@ -83,36 +83,14 @@ TEST(VexolevelJson, EditorSavesComeBackByteForByte) {
     }
 }
 
-// Any single-precision value, of every magnitude and sign.
-float anyFloat(std::mt19937& random) {
-    for (;;) {
-        const float v = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
-        if (std::isfinite(v)) return v;
-    }
-}
-
 TEST(VexolevelJson, RandomLevelsSavedByTheWriterComeBackByteForByte) {
     vt::Sandbox box;
     std::mt19937 random(16);
-    const float kinds[] = {0, 1, 2, 3, 4, 5, 6, 3.5f, -1};
     for (int level = 0; level < 12; ++level) {
-        model::resetModel();
-        model::level.boxCount = static_cast<float>(random() % 201);
-        model::level.pointCount = static_cast<float>(random() % 201);
-        model::level.extraHeader = anyFloat(random);
-        auto& b = model::level.boxes;
-        auto& p = model::level.points;
-        for (int i = 1; i <= 200; ++i) {
-            model::put(b.kind, i, kinds[random() % std::size(kinds)]);
-            model::put(p.kind, i, kinds[random() % 6]);
-            for (auto* column : {&b.x1, &b.y1, &b.x2, &b.y2, &b.time, &b.auxX, &b.auxY, &b.speed, &p.x, &p.y})
-                model::put(*column, i, anyFloat(random));
-            for (auto* column : {&b.tag, &p.radius, &p.jForce}) model::put(*column, i, anyFloat(random));
-        }
-        levelfile::writeLevel(box.dir + "/random.dat");
-        EXPECT_EQ(throughJson(box, "random.dat"), box.readFile("random.dat")) << "level " << level;
+        const std::string saved = vt::randomLevel(random);
+        box.writeFile("random.dat", saved);
+        EXPECT_EQ(throughJson(box, "random.dat"), saved) << "level " << level;
     }
-    model::resetModel();
 }
 
 TEST(VexolevelDat, RefusesWhatALevelCannotHoldWithItsPath) {

@@ -76,8 +76,10 @@ TEST(VexolevelSchema, DescribesWhatJsonPrintsAndDatTakes) {
     box.writeFile("full.dat", vt::fullLevel());
     box.writeFile("odd.dat", vt::levelText({" 1  1  -1E-45 ", " 5  1.5E+10  -3.402823E+38  0  0  -.1  1  2  3 ",
                                             " 4  .3333333  1  -5  1E+30 "}));
+    std::mt19937 random(20);
+    box.writeFile("random.dat", vt::randomLevel(random));
     std::vector<std::string> files;
-    for (const char* level : {"demo", "kinds", "full", "odd"}) {
+    for (const char* level : {"demo", "kinds", "full", "odd", "random"}) {
         const vt::ToolRun run = vt::runVexolevel(box, {"json", std::string(level) + ".dat"});
         ASSERT_EQ(run.status, 0) << run.err;
         box.writeFile(std::string(level) + ".json", run.out);
@@ -124,7 +126,7 @@ TEST(VexolevelSchema, DescribesWhatJsonPrintsAndDatTakes) {
     const std::vector<bool> verdicts = schemaVerdicts(box, files);
     ASSERT_EQ(verdicts.size(), files.size());
     for (std::size_t i = 0; i < files.size(); ++i)
-        EXPECT_EQ(verdicts[i], i < 4) << box.readFile(files[i]).substr(0, 300);
+        EXPECT_EQ(verdicts[i], i < 5) << box.readFile(files[i]).substr(0, 300);
 }
 
 }  // namespace

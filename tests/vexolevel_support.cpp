@@ -1,9 +1,14 @@
 #include "tests/vexolevel_support.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "levelfile/level_file.h"
+#include "model/model.h"
 #include "tests/sandbox_run.h"
 
 namespace vt {
@@ -42,6 +47,38 @@ std::string fullLevel() {
         lines.push_back(kind == 4 ? at + (j < 100 ? " 10  20 " : " 0  0 ") : at);
     }
     return levelText(lines);
+}
+
+namespace {
+
+// Any single-precision value, of every magnitude and sign.
+float anyFloat(std::mt19937& random) {
+    for (;;) {
+        const float v = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        if (std::isfinite(v)) return v;
+    }
+}
+
+}  // namespace
+
+std::string randomLevel(std::mt19937& random) {
+    const float kinds[] = {0, 1, 2, 3, 4, 5, 6, 3.5f, -1};
+    model::resetModel();
+    model::level.boxCount = static_cast<float>(random() % 201);
+    model::level.pointCount = static_cast<float>(random() % 201);
+    model::level.extraHeader = anyFloat(random);
+    auto& b = model::level.boxes;
+    auto& p = model::level.points;
+    for (int i = 1; i <= 200; ++i) {
+        model::put(b.kind, i, kinds[random() % std::size(kinds)]);
+        model::put(p.kind, i, kinds[random() % 6]);
+        for (auto* column : {&b.x1, &b.y1, &b.x2, &b.y2, &b.time, &b.auxX, &b.auxY, &b.speed, &p.x, &p.y})
+            model::put(*column, i, anyFloat(random));
+        for (auto* column : {&b.tag, &p.radius, &p.jForce}) model::put(*column, i, anyFloat(random));
+    }
+    std::string saved = levelfile::levelText(model::level);
+    model::resetModel();
+    return saved;
 }
 
 std::string demoLevel() {

@@ -1,5 +1,6 @@
 #pragma once
 // Running vexolevel the way a script does, in a test's sandbox.
+#include <random>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ ToolRun runShell(const Sandbox& box, const std::string& command);
 // corner); and one with 200 boxes and 200 points.
 std::string everyKindLevel();
 std::string fullLevel();
+
+// A level of random counts, kinds and values of every magnitude, as the
+// editor's writer saves it.
+std::string randomLevel(std::mt19937& random);
 
 // The demo level's file.
 std::string demoLevel();

@@ -133,10 +133,13 @@ TEST(VexolevelTmx, LevelsComeBackThroughTiledByteForByte) {
         const char* name;
         std::string level;
     };
+    std::mt19937 random(24);
     const Case cases[] = {{"demo", vt::demoLevel()},
                           {"every kind", vt::everyKindLevel()},
                           {"full", vt::fullLevel()},
-                          {"odd values", scratch.readFile("odd.dat")}};
+                          {"odd values", scratch.readFile("odd.dat")},
+                          {"random values", vt::randomLevel(random)},
+                          {"random values", vt::randomLevel(random)}};
     for (const Case& c : cases) {
         const Trip trip = roundTrip(box, c.level);
         EXPECT_EQ(trip.direct, c.level) << c.name;
@@ -200,6 +203,9 @@ TEST(VexolevelTmx, EditsInTiledChangeTheLevelAsTheyShow) {
     replaceOnce(map, R"(name="extra point of box 3" x="500" y="200")", R"(name="extra point of box 3" x="520" y="230")");
     replaceOnce(map, R"(name="second corner of box 4" x="146" y="56")", R"(name="second corner of box 4" x="156" y="66")");
     removeObject(map, "box 5");  // its extra point stays behind, tied to nothing
+    // The point layers put in a group layer.
+    replaceOnce(map, R"(<objectgroup color="#ffff55")", R"(<group id="30" name="points"><objectgroup color="#ffff55")");
+    replaceOnce(map, R"(<objectgroup color="#ffffff" id="12")", R"(</group><objectgroup color="#ffffff" id="12")");
     removeObject(map, "point 2");
     addToLayer(map, "box kind 3", R"(  <object id="40" x="50" y="300" width="40" height="20"/>)");
     addToLayer(map, "point kind 4", R"(  <object id="41" x="250" y="260"><point/></object>)");

@@ -95,10 +95,12 @@ struct LayerObjects {
     std::vector<MapObject> objects;
 };
 
-// The object layers that hold a table, in map order; other layers are not the level's.
-std::vector<LayerObjects> layersOf(pugi::xml_node map) {
-    std::vector<LayerObjects> found;
-    for (pugi::xml_node layer : map.children("objectgroup")) {
+// The object layers that hold a table, in map order, also inside group
+// layers; other layers are not the level's.
+void addLayersOf(pugi::xml_node parent, std::vector<LayerObjects>& found) {
+    for (pugi::xml_node layer : parent.children()) {
+        if (std::string_view(layer.name()) == "group") addLayersOf(layer, found);
+        if (std::string_view(layer.name()) != "objectgroup") continue;
         const auto props = propertiesOf(layer);
         const auto table = props.find(tableProperty);
         if (table == props.end()) continue;
@@ -118,7 +120,6 @@ std::vector<LayerObjects> layersOf(pugi::xml_node map) {
         }
         found.push_back(std::move(l));
     }
-    return found;
 }
 
 // A field of a stored object, moved where its object was moved in Tiled.
@@ -264,7 +265,8 @@ void levelFromTmx(const std::string& text) {
     const auto extra = mapProperties.find(extraHeaderProperty);
     if (extra == mapProperties.end()) throw TmxRefusal("the map has no property extraHeader");
 
-    const std::vector<LayerObjects> layers = layersOf(map);
+    std::vector<LayerObjects> layers;
+    addLayersOf(map, layers);
     // Parts of boxes by the box number they name.
     std::map<float, std::map<std::string, const MapObject*>> parts;
     std::vector<Numbered> numbered[2];
