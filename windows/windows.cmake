@@ -42,7 +42,9 @@ set(VEXO_POSIX_ONLY_TESTS
   text_file_test "modes, owners, umask, FIFOs, hard and symbolic links, errno values, fork"
   fuzz_corpus_test "the fuzz targets work in scratch directories of POSIX (mkdtemp, setenv, st_mtim)"
   vexolevel_pipes_test "pipelines of sh"
+  vexolevel_tmx_test "runs vexolevel in command lines of sh"
   script_stream_test "key scripts from FIFOs and from pipes fed by a forked writer"
+  undo_budget_test "peak memory of a child run (getrusage, fork)"
   window_e2e_test "a private X server, xdotool and signals (the window under Wine has a test of its own)")
 function(vexo_leave_out_posix_tests sources_var)
   set(sources ${${sources_var}})
