@@ -11,6 +11,7 @@
 #include "app/shared/shown_token.h"
 #include "app/window/display.h"
 #include "app/window/frame.h"
+#include "app/window/level_question.h"
 #include "app/window/recovery_list.h"
 #include "app/window/window_keyboard.h"
 #include "core/guarded_main.h"
@@ -133,6 +134,7 @@ int run(int argc, char** argv) {
         std::cerr << "vexoedit: cannot open a window (" << why << "); to run without a display, use vexoedit-headless\n";
         return 1;
     }
+    window::startLevelQuestionReader();
     window::WindowKeyboard keyboard;
     platform::useKeyboard(keyboard);
     shared::sayFileFailuresAs("vexoedit");

@@ -11,6 +11,7 @@ namespace core {
 
 FileOutcome lastFile;
 KeyTaker keyTaker = KeyTaker::mainLoop;
+FileTask asking = FileTask::none;
 int endingError = 0;
 std::string boxStartedWith;
 std::string passKey;
@@ -58,6 +59,7 @@ void fileFailureSaid(bool aloud) {
 void resetActivity() {
     lastFile = {};
     keyTaker = KeyTaker::mainLoop;
+    asking = FileTask::none;
     endingError = 0;
     boxStartedWith.clear();
     passKey.clear();

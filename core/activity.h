@@ -21,6 +21,8 @@ struct FileOutcome {
 enum class KeyTaker { mainLoop, question, propertyEditor };
 
 extern FileOutcome lastFile;
+// While the level number is asked: for which task.
+extern FileTask asking;
 extern KeyTaker keyTaker;
 extern int endingError;  // the error number that ended the program; 0 until then
 // The key of the box tool that placed the first corner of the box being placed.

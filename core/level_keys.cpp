@@ -22,10 +22,12 @@ namespace {
 
 // The level number asked for "o" and "s"; nothing when the question was
 // cancelled, and then the page is back as it was before the key.
-std::optional<std::string> askLevelNumber(const platform::Page& before) {
+std::optional<std::string> askLevelNumber(const platform::Page& before, FileTask task) {
     keyTaker = KeyTaker::question;
+    asking = task;
     std::optional<std::string> answer = platform::inputText("Levelnum:");
     keyTaker = KeyTaker::mainLoop;
+    asking = FileTask::none;
     if (!answer) platform::restorePage(before);
     return answer;
 }
@@ -46,7 +48,7 @@ PassEnd newLevel(const std::string&) {
 
 PassEnd openLevelKey(const std::string&) {
     const platform::Page before = platform::page;
-    const std::optional<std::string> answer = askLevelNumber(before);
+    const std::optional<std::string> answer = askLevelNumber(before, FileTask::open);
     if (!answer) return PassEnd::endOfPass;
     // The copy keeps the level under the number it had.
     keepRecoveryCurrent();
@@ -72,7 +74,7 @@ PassEnd openLevelKey(const std::string&) {
 PassEnd saveLevel(const std::string&) {
     const platform::Page before = platform::page;
     platform::locate(1, 1);
-    const std::optional<std::string> answer = askLevelNumber(before);
+    const std::optional<std::string> answer = askLevelNumber(before, FileTask::save);
     if (!answer) return PassEnd::endOfPass;
     editor.levelNum = *answer;
     platform::locate(1, 1);

@@ -196,10 +196,17 @@ void printSpaces(int n) {
     writeRun(std::string_view(blanks).substr(0, static_cast<std::size_t>(std::max(n, 0))));
 }
 
+namespace {
+std::string typedLine;  // of the question being asked
+}  // namespace
+
+std::optional<std::string> answerSoFar() { return answerOf(typedLine); }
+
 std::optional<std::string> inputText(const std::string& prompt) {
     for (;;) {
         printText(prompt + "? ", false);
-        std::string line;
+        std::string& line = typedLine;
+        line.clear();
         for (;;) {
             std::string k = readKey();
             if (k == key::enter) break;
@@ -215,7 +222,9 @@ std::optional<std::string> inputText(const std::string& prompt) {
             }
         }
         newLine();
-        if (auto answer = answerOf(line)) return *answer;
+        const std::optional<std::string> answer = answerOf(line);
+        line.clear();
+        if (answer) return *answer;
         printText("Korrigieren Sie die Eingabe", true);
     }
 }

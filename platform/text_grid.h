@@ -33,5 +33,8 @@ void printSpaces(int n);
 // answer (blanks trimmed, quotes removed); asks again after a malformed one.
 // Nothing when the question is cancelled with Escape.
 std::optional<std::string> inputText(const std::string& prompt);
+// While inputText waits for a key: the answer that Enter would give now;
+// nothing when Enter would ask again.
+std::optional<std::string> answerSoFar();
 
 }  // namespace platform

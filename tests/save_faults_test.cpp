@@ -201,7 +201,7 @@ TEST(SaveFaults, WhatIsNoRegularFileIsNeverReplaced) {
 }
 
 // The install directory goes while the editor runs: it has loaded level 999
-// and is working through keys when the directory is removed.
+// and is pausing between keys when the directory is removed.
 TEST(SaveFaults, RemovedInstallDirectoryIsTheWrongInstallPath) {
     vt::Sandbox box;
     box.writeLevel("999", " 0  0  0 \r\n");
@@ -209,7 +209,7 @@ TEST(SaveFaults, RemovedInstallDirectoryIsTheWrongInstallPath) {
         while (!box.exists("started.txt")) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         fs::remove_all(box.levels);
     });
-    const vt::ChildRun run = vt::runChild(box, "@text started.txt \"#\" Up*1000000 \"s5\" Enter", 60);
+    const vt::ChildRun run = vt::runChild(box, "@text started.txt \"#\" @wait 3000 \"s5\" Enter", 60);
     remover.join();
     EXPECT_EQ(run.err, "Error #:  76 \nWrong install Path\nStart Vexo.exe first and configure your install Path!!\n" +
                            vt::fileLine("could not save", box.levels + "level5.dat", "error 76, path not found"));

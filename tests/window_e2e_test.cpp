@@ -1073,6 +1073,8 @@ TEST_F(WindowE2E, TheMousePlacesAndSelectsWithKeysThatTheKeyLogReplays) {
     awaitStrip(*x, w, {{2, "box 1: kind 1, 100,100 to 160,130, time 0 "}});
     ASSERT_TRUE(mouse(*x, to(w, 152, 202)));
     awaitStrip(*x, w, {{2, "point 2: kind 2, 150,200 "}});
+    ASSERT_TRUE(mouse(*x, to(w, window::firstToolLeft + 3 * window::toolSlotWidth + 4, window::toolRowTop + 5)));
+    awaitStrip(*x, w, {{2, "tool d: box of kind 5, drag corner to corner, then click at the extra point"}});
 
     // A click while the key card or a question of the window is up only takes it down.
     ASSERT_TRUE(type(*x, "F1"));
@@ -1136,6 +1138,39 @@ TEST_F(WindowE2E, TheMousePlacesAndSelectsWithKeysThatTheKeyLogReplays) {
     // The clicks during the question handed nothing.
     for (const char* part : {"# right click at 330,115 on box 3\n\"e\" PgDn\n", "\"s\"\n\"4\"\n\"2\"\nEnter\nEsc\n"})
         EXPECT_NE(box.readFile("keys.log").find(part), std::string::npos) << part << " is not in:\n" << box.readFile("keys.log");
+}
+
+// While the level number is asked, the strip says what Enter will do with
+// the answer so far, and a panel over the page lists the levels and shows
+// the one of that number.
+TEST_F(WindowE2E, LevelQuestionSaysWhatEnterWillDo) {
+    vt::Sandbox box;
+    box.writeLevel("42", vt::levelText({" 1  0  0 ", " 2  100  100  200  150  0 "}));
+    box.writeLevel("7", vt::levelText({" 2  0  0 ", " 2  100  100  200  150  0 "}));
+    Child editor;
+    std::string window = startWithStrip(editor, *x, box);
+    ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+    ASSERT_TRUE(type(*x, "s 4 2"));
+    auto frame = awaitStrip(*x, window, {{1, "level42.dat exists: 1 box, 0 points, saved "}, {1, "Enter replaces it"}});
+    // On the panel's blue, from page pixel 392 of text row 3.
+    EXPECT_EQ(headless::recogniseCells(frame.data(), 640, 16, 80, 1).substr(49, 14), "levels: 7 42  ");
+    // The thumbnail, a quarter of the page: the red box's top edge.
+    EXPECT_EQ(frameAt(frame, 432 + 30, 36 + 25), 4);
+    ASSERT_TRUE(type(*x, "BackSpace 3"));
+    frame = awaitStrip(*x, window, {{1, "level43.dat is new"}});
+    EXPECT_EQ(frameAt(frame, 432 + 30, 36 + 25), 0) << "no thumbnail for a level without a file";
+    ASSERT_TRUE(type(*x, "BackSpace BackSpace a b c"));
+    awaitStrip(*x, window, {{1, "\"abc\" is not a level number: Enter saves levelabc.dat, which the game does not"},
+                            {2, "play"}});
+    ASSERT_TRUE(type(*x, "Escape o 4 3"));
+    awaitStrip(*x, window, {{1, "no level43.dat: Enter keeps this level"}});
+    ASSERT_TRUE(type(*x, "BackSpace 2"));
+    awaitStrip(*x, window, {{1, "opens level42.dat: 1 box, 0 points, saved "}});
+    ASSERT_TRUE(type(*x, "BackSpace BackSpace 7"));
+    awaitStrip(*x, window, {{1, "level7.dat cannot be opened: file ends early"}});
+    ASSERT_TRUE(type(*x, "Escape Escape"));
+    EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
+    EXPECT_FALSE(box.exists("levels/levelabc.dat"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "app/window/file_view.h"
 #include "app/window/key_card.h"
+#include "app/window/level_question.h"
 #include "app/window/mouse_tools.h"
 #include "app/window/overlays.h"
 #include "app/window/placement_guides.h"
@@ -31,6 +32,7 @@ void composeFrame(Frame& f) {
     if (!view.ended && view.extraPointLines) drawExtraPointLines(f);
     // The cursor means nothing to the property editor, nor once the editor has ended.
     if (!view.ended && core::keyTaker != core::KeyTaker::propertyEditor) drawOverlays(f);
+    if (!view.ended && core::keyTaker == core::KeyTaker::question) drawLevelQuestionPanel(f);
     if (recoveryListUp()) drawRecoveryList(f);
     if (view.cardUp) drawKeyCard(f);
     drawStrip(f);

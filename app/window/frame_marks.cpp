@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/font.h"
 #include "platform/page.h"
 
 namespace window {
@@ -16,6 +17,13 @@ std::uint8_t contrastTo(std::uint8_t colour) {
 int pixelOf(float v) {
     if (!(std::fabs(v) < 1e6f)) return v < 0 ? -1000000 : 1000000;
     return static_cast<int>(std::nearbyint(v));
+}
+
+void drawTextCell(Frame& f, int x0, int y0, unsigned char code, std::uint8_t ink, std::uint8_t background) {
+    const platform::Glyph& g = platform::font()[code];
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            f[static_cast<std::size_t>((y0 + y) * frameWidth + x0 + x)] = (g[static_cast<std::size_t>(y)] & (0x80 >> x)) ? ink : background;
 }
 
 void markIn(Frame& f, int x, int y, std::uint8_t c) {

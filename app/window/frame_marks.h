@@ -12,6 +12,9 @@ std::uint8_t contrastTo(std::uint8_t colour);
 // A page coordinate as the page rounds it, kept far off the page when huge.
 int pixelOf(float v);
 
+// One character of the font with its top left at (x0, y0) of the frame.
+void drawTextCell(Frame& f, int x0, int y0, unsigned char code, std::uint8_t ink, std::uint8_t background);
+
 // Sets pixel (x, y) of the page part to c; nothing off the page.
 void markIn(Frame& f, int x, int y, std::uint8_t c);
 

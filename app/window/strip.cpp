@@ -6,6 +6,8 @@
 
 #include "app/shared/failure_words.h"
 #include "app/window/file_view.h"
+#include "app/window/frame_marks.h"
+#include "app/window/level_question.h"
 #include "app/window/guide_texts.h"
 #include "app/window/held_keys.h"
 #include "app/window/recovery_list.h"
@@ -161,6 +163,12 @@ Strip composeStrip() {
         putWrapped(s, question, alert);
         return s;
     }
+    if (core::keyTaker == core::KeyTaker::question && !view.ended && !view.cardUp && !view.fileView) {
+        if (const std::string answer = levelQuestionText(); !answer.empty()) {
+            putWrapped(s, answer, ink);
+            return s;
+        }
+    }
     put(s, 1, taskColumn, nextPress(), view.ended ? alert : ink);
     const auto leftWork = core::leftWorkNotice();
     if (view.ended && core::lastFile.error != core::endingError)
@@ -180,11 +188,7 @@ void fillRect(Frame& f, int x0, int y0, int w, int h, std::uint8_t c) {
 }
 
 void drawCell(Frame& f, int x0, int y0, unsigned char code, std::uint8_t colour) {
-    const platform::Glyph& g = platform::font()[code];
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            f[static_cast<std::size_t>((y0 + y) * frameWidth + x0 + x)] =
-                (g[static_cast<std::size_t>(y)] & (0x80 >> x)) ? colour : background;
+    drawTextCell(f, x0, y0, code, colour, background);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/window/frame.h"
 #include "app/window/held_keys.h"
 #include "app/window/key_map.h"
+#include "app/window/level_question.h"
 #include "app/window/mouse_keys.h"
 #include "platform/cp437.h"
 #include "platform/stop_signals.h"
@@ -105,6 +106,10 @@ void handlePress(const SDL_MouseButtonEvent& b) {
 int notchesOf(const SDL_MouseWheelEvent& w) { return w.direction == SDL_MOUSEWHEEL_FLIPPED ? -w.y : w.y; }
 
 void handle(const SDL_Event& e) {
+    if (e.type == levelQuestionEvent()) {
+        presentPage();
+        return;
+    }
     if (windowOwn(e)) return;
     switch (e.type) {
     case SDL_QUIT:
