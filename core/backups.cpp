@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <chrono>
 #include <ctime>
 #include <vector>
 
@@ -30,13 +29,11 @@ std::string folderOf(const std::string& installPath) {
 }
 
 // "2026-12-22_19-40-12.345": sorts as the times do.
-std::string stampNow() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+std::string stampOf(long long nanoseconds) {
+    const std::time_t seconds = static_cast<std::time_t>(nanoseconds / 1000000000);
     char text[40];
     std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", std::localtime(&seconds));
-    std::snprintf(text + n, sizeof text - n, ".%03d", static_cast<int>(millis));
+    std::snprintf(text + n, sizeof text - n, ".%03d", static_cast<int>(nanoseconds / 1000000 % 1000));
     return text;
 }
 
@@ -58,12 +55,18 @@ std::string backupDirectory() { return platform::stateDirectory("backups/" + fol
 std::string keepBackupOf(const std::string& levelPath, const std::string& newBytes) {
     const std::string prefix = platform::lastPartOf(levelPath) + ".";
     try {
+        // Named and dated by when the version it keeps was saved.
+        long long saved = platform::modifiedNanoseconds(levelPath);
+        if (saved == 0) saved = static_cast<long long>(std::time(nullptr)) * 1000000000;
         const std::string dir = backupDirectory();
-        const std::string stamp = stampNow();
+        const std::string stamp = stampOf(saved);
         std::string name = dir + prefix + stamp;
-        // Saves within one millisecond.
+        // Versions saved within one millisecond.
         for (int n = 1; platform::nameTaken(name); ++n) name = dir + prefix + stamp + "-" + std::to_string(n);
-        if (platform::copyFileAtomically(levelPath, name, newBytes)) removeOldest(dir, prefix);
+        if (platform::copyFileAtomically(levelPath, name, newBytes)) {
+            platform::keepTimesAndOwnersAccess(levelPath, name);
+            removeOldest(dir, prefix);
+        }
     } catch (const platform::Failure& f) {
         return "vexoedit: " + platform::lastPartOf(levelPath) + " is saved without a backup of the version it replaces (error " +
                std::to_string(f.number) + ")\n";

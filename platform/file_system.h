@@ -18,6 +18,10 @@ long long modifiedNanoseconds(const std::string& path);
 // Gives a file a new name that no file has; false when it cannot (gone,
 // taken meanwhile).
 bool moveToFreeName(const std::string& from, const std::string& to);
+// Gives `to` the times of `from` and, of its permissions, only what lets
+// the owner read and write (POSIX mode bits 0600; Windows keeps its access
+// list). What cannot be set is left.
+void keepTimesAndOwnersAccess(const std::string& from, const std::string& to);
 // Removes a file; one that is already gone, or cannot go, is left at that.
 void removeFile(const std::string& path);
 // The last part of a path, after its last separator ('/', and on Windows '\').

@@ -43,6 +43,16 @@ bool moveToFreeName(const std::string& from, const std::string& to) {
     return ::MoveFileExW(wideOf(from).c_str(), wideOf(to).c_str(), MOVEFILE_WRITE_THROUGH);
 }
 
+void keepTimesAndOwnersAccess(const std::string& from, const std::string& to) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(wideOf(from).c_str(), GetFileExInfoStandard, &data)) return;
+    const HANDLE h = ::CreateFileW(wideOf(to).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return;
+    ::SetFileTime(h, nullptr, &data.ftLastAccessTime, &data.ftLastWriteTime);
+    ::CloseHandle(h);
+}
+
 void removeFile(const std::string& path) { ::DeleteFileW(wideOf(path).c_str()); }
 
 std::string lastPartOf(const std::string& path) {

@@ -34,19 +34,33 @@ void makeDirectories(const std::wstring& dir) {
     }
 }
 
-}  // namespace
-
-// %LOCALAPPDATA%\vexoedit\: the user's own, not carried to other machines.
-std::string stateDirectory(const std::string& sub) {
-    const wchar_t* local = ::_wgetenv(L"LOCALAPPDATA");
-    if (!local || !isAbsolute(local)) throw Failure(err::pathNotFound);
-    std::wstring dir = local;
+// %variable%\vexoedit\ with `sub` inside it; empty when the variable names no
+// absolute place.
+std::wstring userDirectory(const wchar_t* variable, const std::string& sub) {
+    const wchar_t* base = ::_wgetenv(variable);
+    if (!base || !isAbsolute(base)) return L"";
+    std::wstring dir = base;
     while (!dir.empty() && (dir.back() == L'\\' || dir.back() == L'/')) dir.pop_back();
     dir += L"\\vexoedit\\" + (sub.empty() ? std::wstring() : wideOf(sub) + L"\\");
     for (wchar_t& c : dir)
         if (c == L'/') c = L'\\';
+    return dir;
+}
+
+std::string madeDirectory(const std::wstring& dir) {
+    if (dir.empty()) throw Failure(err::pathNotFound);
     makeDirectories(dir);
     return utf8Of(dir);
 }
+
+}  // namespace
+
+// State (recovery copies, backups) in %LOCALAPPDATA%, which stays on this
+// machine; settings in %APPDATA%, which roams with the user.
+std::string stateDirectory(const std::string& sub) { return madeDirectory(userDirectory(L"LOCALAPPDATA", sub)); }
+
+std::string configDirectoryName() { return utf8Of(userDirectory(L"APPDATA", "")); }
+
+std::string configDirectory() { return madeDirectory(userDirectory(L"APPDATA", "")); }
 
 }  // namespace platform

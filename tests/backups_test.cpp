@@ -1,11 +1,16 @@
 // Backups: every save that replaces a level file keeps the version it replaces.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
 
 #include <algorithm>
 #include <filesystem>
 #include <regex>
 
 #include "tests/test_support.h"
+#include "tests/vexolevel_support.h"
 
 namespace {
 
@@ -56,6 +61,52 @@ TEST(Backups, TheNewestTwentyAreKeptAndASaveOfTheSameBytesAddsNone) {
     EXPECT_EQ(backups.front().second.substr(0, 11), " 0  3  0 \r\n");
     EXPECT_EQ(backups.back().second.substr(0, 12), " 0  22  0 \r\n");
     EXPECT_EQ(box.readLevel("3").substr(0, 12), " 0  23  0 \r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Backups, ABackupIsNamedAndDatedByWhenItsVersionWasSaved) {
+    vt::Sandbox box;
+    box.writeLevel("8", "the game's own version");
+    const std::string level = box.levels + "level8.dat";
+    // 2026-01-02 03:04:05.678 local time, a file only owner and group may read.
+    std::tm saved{};
+    saved.tm_year = 126, saved.tm_mon = 0, saved.tm_mday = 2, saved.tm_hour = 3, saved.tm_min = 4, saved.tm_sec = 5;
+    saved.tm_isdst = -1;
+    const timespec when{std::mktime(&saved), 678000000};
+    const timespec times[2] = {when, when};
+    ASSERT_EQ(utimensat(AT_FDCWD, level.c_str(), times, 0), 0);
+    ASSERT_EQ(chmod(level.c_str(), 0640), 0);
+
+    vt::Run run = vt::runHeadless(box, "\"s\" \"8\" Enter");
+    EXPECT_EQ(run.err, "");
+    const auto backups = backupsOf(box, "8");
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(backups[0].first, "level8.dat.2026-01-02_03-04-05.678");
+    struct stat st {};
+    const std::string folder = fs::directory_iterator(box.state + "/vexoedit/backups")->path().string();
+    ASSERT_EQ(stat((folder + "/" + backups[0].first).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, when.tv_sec);
+    EXPECT_EQ(st.st_mtim.tv_nsec, when.tv_nsec);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+TEST(Backups, VexolevelDatKeepsTheBackupTheEditorWould) {
+    vt::Sandbox box;
+    box.writeLevel("8", "the game's own version");
+    box.writeFile("in.json", R"({"extraHeader": 0, "boxes": [], "points": [{"kind": 1, "x": 5, "y": 6}]})");
+    const vt::ToolRun dat = vt::runVexolevel(box, {"dat", "in.json", "levels/level8.dat"});
+    EXPECT_EQ(dat.status, 0) << dat.err;
+    EXPECT_EQ(dat.err, "");
+    // The editor's next save keeps its backup in the same folder.
+    vt::runHeadless(box, "\"o\" \"8\" Enter \"j\" \"s\" \"8\" Enter");
+    const auto backups = backupsOf(box, "8");
+    ASSERT_EQ(backups.size(), 2u);
+    EXPECT_EQ(backups[0].second, "the game's own version");
+    EXPECT_EQ(backups[1].second, vt::levelText({" 0  1  0 ", " 1  5  6 "}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(box.state + "/vexoedit/backups"), fs::directory_iterator{}), 1);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // Starting a program in a sandbox the way each system does: the sandbox's
-// directory current, its state directory the program's, standard input empty
+// directory current, its state and settings directories the program's, standard input empty
 // and the standard output and error into files of the sandbox.
 #include <string>
 #include <vector>
@@ -14,8 +14,8 @@ namespace vt {
 int runInSandbox(const Sandbox& box, const std::string& program, const std::vector<std::string>& args,
                  const std::string& outFile, const std::string& errFile, const std::string& prefix = "");
 
-// Makes the sandbox's state directory this process's own, for tests that run
-// the editor in process.
+// Makes the sandbox's state and settings directories this process's own, for
+// tests that run the editor in process.
 void useStateOf(const Sandbox& box);
 
 // A new, empty directory for a sandbox.

@@ -22,7 +22,8 @@ std::string shellQuoted(const std::string& s) {
 
 int runInSandbox(const Sandbox& box, const std::string& program, const std::vector<std::string>& args,
                  const std::string& outFile, const std::string& errFile, const std::string& prefix) {
-    std::string command = "cd " + shellQuoted(box.dir) + " && XDG_STATE_HOME=" + shellQuoted(box.state) + " " + prefix +
+    std::string command = "cd " + shellQuoted(box.dir) + " && XDG_STATE_HOME=" + shellQuoted(box.state) +
+                          " XDG_CONFIG_HOME=" + shellQuoted(box.settings) + " " + prefix +
                           " " + shellQuoted(program);
     for (const std::string& a : args) command += " " + shellQuoted(a);
     command += " >" + shellQuoted(outFile) + " 2>" + shellQuoted(errFile) + " </dev/null";
@@ -43,7 +44,10 @@ ToolRun runShell(const Sandbox& box, const std::string& command) {
     return run;
 }
 
-void useStateOf(const Sandbox& box) { ::setenv("XDG_STATE_HOME", box.state.c_str(), 1); }
+void useStateOf(const Sandbox& box) {
+    ::setenv("XDG_STATE_HOME", box.state.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", box.settings.c_str(), 1);
+}
 
 std::string newTemporaryDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "vexo-test-XXXXXX").string();

@@ -30,16 +30,19 @@ std::wstring quotedArgument(const std::wstring& arg) {
     return q + L"\"";
 }
 
-// This process's environment with LOCALAPPDATA set to the sandbox's state.
-std::wstring environmentWith(const std::wstring& localAppData) {
+// This process's environment with the sandbox's state (LOCALAPPDATA) and
+// settings (APPDATA).
+std::wstring environmentOf(const Sandbox& box) {
     std::wstring block;
     wchar_t* all = ::GetEnvironmentStringsW();
     for (const wchar_t* e = all; *e; e += std::wcslen(e) + 1) {
         const std::wstring entry = e;
-        if (_wcsnicmp(entry.c_str(), L"LOCALAPPDATA=", 13) != 0) block += entry + L'\0';
+        if (_wcsnicmp(entry.c_str(), L"LOCALAPPDATA=", 13) != 0 && _wcsnicmp(entry.c_str(), L"APPDATA=", 8) != 0)
+            block += entry + L'\0';
     }
     ::FreeEnvironmentStringsW(all);
-    return block + L"LOCALAPPDATA=" + localAppData + L'\0' + L'\0';
+    block += L"LOCALAPPDATA=" + platform::wideOf(box.state) + L'\0';
+    return block + L"APPDATA=" + platform::wideOf(box.settings) + L'\0' + L'\0';
 }
 
 HANDLE inheritable(const std::wstring& path, DWORD access, DWORD disposition) {
@@ -56,7 +59,7 @@ int runInSandbox(const Sandbox& box, const std::string& program, const std::vect
     const std::wstring dir = platform::wideOf(box.dir) + L"\\";
     std::wstring commandLine = quotedArgument(platform::wideOf(program));
     for (const std::string& a : args) commandLine += L" " + quotedArgument(platform::wideOf(a));
-    std::wstring environment = environmentWith(platform::wideOf(box.state));
+    std::wstring environment = environmentOf(box);
 
     STARTUPINFOW si{};
     si.cb = sizeof si;
@@ -78,7 +81,10 @@ int runInSandbox(const Sandbox& box, const std::string& program, const std::vect
     return static_cast<int>(code);
 }
 
-void useStateOf(const Sandbox& box) { ::_wputenv_s(L"LOCALAPPDATA", platform::wideOf(box.state).c_str()); }
+void useStateOf(const Sandbox& box) {
+    ::_wputenv_s(L"LOCALAPPDATA", platform::wideOf(box.state).c_str());
+    ::_wputenv_s(L"APPDATA", platform::wideOf(box.settings).c_str());
+}
 
 std::string newTemporaryDirectory() {
     std::random_device random;

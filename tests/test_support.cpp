@@ -18,6 +18,7 @@ Sandbox::Sandbox() {
     dir = newTemporaryDirectory();
     levels = dir + "/levels/";
     state = dir + "/state";
+    settings = dir + "/settings";
     fs::create_directory(levels);
     writeFile("config.dat", "\"" + levels + "\"\r\n");
 }

@@ -1,4 +1,5 @@
 // dat: a level file from JSON or from a Tiled map, written as the editor saves.
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -7,7 +8,9 @@
 #include "app/vexolevel/level_tmx.h"
 #include "app/vexolevel/standard_streams.h"
 #include "app/vexolevel/verbs.h"
+#include "core/backups.h"
 #include "levelfile/level_file.h"
+#include "model/model.h"
 
 namespace vexolevel {
 
@@ -17,6 +20,23 @@ namespace {
 std::string parseMessage(const std::string& what) {
     const std::size_t end = what.find("] ");
     return what.starts_with("[") && end != std::string::npos ? what.substr(end + 2) : what;
+}
+
+// The backup the editor's save keeps, in the folder of the file's directory
+// as an install path names it: absolute, ending in '/'. Gives what went wrong.
+std::string keepBackup(const std::string& out, const std::string& bytes) {
+    const std::size_t slash = out.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : out.substr(0, slash);
+    char* real = ::realpath(dir.c_str(), nullptr);
+    if (!real) return "";  // the write says why
+    const std::string absolute = real;
+    std::free(real);
+    model::editor.installPath = absolute.ends_with('/') ? absolute : absolute + "/";
+    std::string trouble = core::keepBackupOf(out, bytes);
+    // The editor's words, without its name and line end.
+    if (const std::size_t colon = trouble.find(": "); colon != std::string::npos) trouble.erase(0, colon + 2);
+    if (trouble.ends_with('\n')) trouble.pop_back();
+    return trouble;
 }
 
 int dat(const Args& args) {
@@ -38,7 +58,11 @@ int dat(const Args& args) {
         say(in + ": " + (e.path.empty() ? "" : e.path + ": ") + e.what());
         return status::problem;
     }
-    return writeOutput(out, levelfile::levelText(model::level)) ? status::ok : status::problem;
+    const std::string bytes = levelfile::levelText(model::level);
+    const std::string backupTrouble = out == standardStream ? "" : keepBackup(out, bytes);
+    if (!writeOutput(out, bytes)) return status::problem;
+    if (!backupTrouble.empty()) say(backupTrouble);
+    return status::ok;
 }
 
 }  // namespace
@@ -50,9 +74,10 @@ const Verb datVerb{
     "Writes the level of LEVEL.json (as vexolevel json prints it), or of a Tiled\n"
     "map (as vexolevel tmx writes it, also after an edit in Tiled), to OUT.dat\n"
     "with the editor's save: corners put in order, the file replaced only once\n"
-    "the new one is complete. \"-\" reads standard input, or writes standard\n"
-    "output. A value that a level cannot hold is refused with its JSON Pointer,\n"
-    "or with the map object and its layer, and nothing is written.\n",
+    "the new one is complete, the version it replaces kept as the editor keeps\n"
+    "it. \"-\" reads standard input, or writes standard output. A value that a\n"
+    "level cannot hold is refused with its JSON Pointer, or with the map object\n"
+    "and its layer, and nothing is written.\n",
     dat,
 };
 

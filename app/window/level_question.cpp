@@ -1,7 +1,6 @@
 #include "app/window/level_question.h"
 
 #include <SDL.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -21,6 +20,8 @@
 #include "levelfile/level_file.h"
 #include "model/model.h"
 #include "platform/failure.h"
+#include "platform/file_system.h"
+#include "platform/line_input.h"
 #include "platform/page.h"
 #include "platform/text_file.h"
 #include "platform/text_grid.h"
@@ -98,8 +99,7 @@ Found lookAt(const Look& look) {
     Found f{look, look.installPath + "level" + look.answer + ".dat"};
     try {
         f.bytes = platform::readSmallFile(f.path, largestLook);
-        struct stat st {};
-        if (::stat(f.path.c_str(), &st) == 0) f.modified = st.st_mtime;
+        f.modified = platform::modifiedTime(f.path);
     } catch (const platform::Failure& e) {
         f.error = e.number;
     }
@@ -168,7 +168,7 @@ Seen seeFound(const Found& f) {
         s.error = e.number;
     }
     model::level = editorLevel;
-    platform::page = editorPage;
+    platform::restorePage(editorPage);
     if (s.read) s.page = pageOfLevelBytes(f.bytes);
     return s;
 }
