@@ -48,7 +48,9 @@ void removeOldest(const std::string& dir, const std::string& prefix) {
 }
 
 // backups/<install directory>/ in the state directory.
-std::string backupDirectory() { return platform::stateDirectory("backups/" + folderOf(model::editor.installPath)); }
+std::string backupDirectory() {
+    return platform::stateDirectory("backups/" + folderOf(platform::withOwnSeparators(model::editor.installPath)));
+}
 
 }  // namespace
 

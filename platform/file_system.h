@@ -28,6 +28,12 @@ void removeFile(const std::string& path);
 std::string lastPartOf(const std::string& path);
 // All before the last part, its separator included.
 std::string folderPartOf(const std::string& path);
+// The path with its separators as the system writes them: '\' for '/' on
+// Windows, as it is on POSIX systems; so that one folder has one name.
+std::string withOwnSeparators(std::string path);
+// The folder that holds path, absolute, links resolved, ending in a
+// separator; empty when it is not there.
+std::string absoluteFolderOf(const std::string& path);
 // The process's own number, to tell runs apart.
 long processNumber();
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace platform {
 
@@ -55,6 +56,18 @@ std::string lastPartOf(const std::string& path) {
 }
 
 std::string folderPartOf(const std::string& path) { return path.substr(0, path.size() - lastPartOf(path).size()); }
+
+std::string withOwnSeparators(std::string path) { return path; }
+
+std::string absoluteFolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    char* real = ::realpath(dir.c_str(), nullptr);
+    if (!real) return "";
+    std::string absolute = real;
+    std::free(real);
+    return absolute.ends_with('/') ? absolute : absolute + "/";
+}
 
 long processNumber() { return static_cast<long>(::getpid()); }
 

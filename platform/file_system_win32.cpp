@@ -62,6 +62,25 @@ std::string lastPartOf(const std::string& path) {
 
 std::string folderPartOf(const std::string& path) { return path.substr(0, path.size() - lastPartOf(path).size()); }
 
+std::string withOwnSeparators(std::string path) {
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
+std::string absoluteFolderOf(const std::string& path) {
+    const std::string folder = folderPartOf(path);
+    const std::wstring named = wideOf(folder.empty() ? "." : folder);
+    const DWORD n = ::GetFullPathNameW(named.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return "";
+    std::wstring full(n, L'\0');
+    full.resize(::GetFullPathNameW(named.c_str(), n, full.data(), nullptr));
+    const DWORD attributes = ::GetFileAttributesW(full.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return "";
+    if (full.back() != L'\\' && full.back() != L'/') full += L'\\';
+    return utf8Of(full);
+}
+
 long processNumber() { return static_cast<long>(::GetCurrentProcessId()); }
 
 }  // namespace platform
