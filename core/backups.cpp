@@ -6,6 +6,7 @@
 #include <ctime>
 #include <vector>
 
+#include "core/state_trust.h"
 #include "model/model.h"
 #include "platform/failure.h"
 #include "platform/file_system.h"
@@ -47,9 +48,11 @@ void removeOldest(const std::string& dir, const std::string& prefix) {
     for (std::size_t i = 0; i + backupsPerLevel < names.size(); ++i) platform::removeFile(dir + names[i]);
 }
 
-// backups/<install directory>/ in the state directory.
-std::string backupDirectory() {
-    return platform::stateDirectory("backups/" + folderOf(platform::withOwnSeparators(model::editor.installPath)));
+// backups/<install directory>/<level file>/ in the state directory: a save
+// looks only at the backups of its own level.
+std::string backupDirectory(const std::string& levelBase) {
+    return platform::stateDirectory("backups/" + folderOf(platform::withOwnSeparators(model::editor.installPath)) + "/" +
+                                    levelBase);
 }
 
 }  // namespace
@@ -57,15 +60,17 @@ std::string backupDirectory() {
 std::string keepBackupOf(const std::string& levelPath, const std::string& newBytes) {
     const std::string prefix = platform::lastPartOf(levelPath) + ".";
     try {
+        if (!stateDirectoryUsable()) return "";
         // Named and dated by when the version it keeps was saved.
         long long saved = platform::modifiedNanoseconds(levelPath);
         if (saved == 0) saved = static_cast<long long>(std::time(nullptr)) * 1000000000;
-        const std::string dir = backupDirectory();
+        const std::string dir = backupDirectory(platform::lastPartOf(levelPath));
         const std::string stamp = stampOf(saved);
         std::string name = dir + prefix + stamp;
         // Versions saved within one millisecond.
         for (int n = 1; platform::nameTaken(name); ++n) name = dir + prefix + stamp + "-" + std::to_string(n);
-        if (platform::copyFileAtomically(levelPath, name, newBytes)) {
+        if (platform::copyToPrivateFile(levelPath, name, newBytes)) {
+            // The folder is the user's own alone, so the name is still the file just made.
             platform::keepTimesAndOwnersAccess(levelPath, name);
             removeOldest(dir, prefix);
         }

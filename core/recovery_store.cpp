@@ -139,7 +139,7 @@ std::vector<LeftCopy> leftCopies() {
         c.path = *dir + name;
         std::string bytes;
         try {
-            bytes = platform::readSmallFile(c.path, maxCopyBytes);
+            bytes = platform::readSmallFile(c.path, maxCopyBytes, platform::Links::refuse);
             c.written = platform::modifiedNanoseconds(c.path);
             if (c.written == 0) continue;
         } catch (const platform::Failure&) {

@@ -12,8 +12,8 @@ InputFile inMemory(std::string bytes) {
     return f;
 }
 
-std::string readSmallFile(const std::string& path, std::size_t maxBytes) {
-    InputFile f = openForReading(path);
+std::string readSmallFile(const std::string& path, std::size_t maxBytes, Links links) {
+    InputFile f = openForReading(path, links);
     std::string all;
     while (moreInput(f)) {
         all.append(f.bytes, f.pos);

@@ -198,9 +198,10 @@ OwnedDescriptor::~OwnedDescriptor() {
     if (fd >= 0) ::_close(fd);
 }
 
-InputFile openForReading(const std::string& path) {
+InputFile openForReading(const std::string& path, Links links) {
     const DWORD attributes = ::GetFileAttributesW(wideOf(path).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) throw Failure(err::pathFileAccess);
+    const DWORD refused = FILE_ATTRIBUTE_DIRECTORY | (links == Links::refuse ? FILE_ATTRIBUTE_REPARSE_POINT : 0);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & refused)) throw Failure(err::pathFileAccess);
     Handle opened;
     opened.h = openShared(path);
     if (opened.h == INVALID_HANDLE_VALUE) fail(::GetLastError(), path);
@@ -257,6 +258,15 @@ bool copyFileAtomically(const std::string& from, const std::string& to, const st
         for (std::size_t n; (n = readSome(source.h, buf, sizeof buf, from)) > 0;) writeAll(h, buf, n, target);
     });
     return true;
+}
+
+// The state directory is in the user's own profile, whose access list keeps
+// others out; a file there is written as any other.
+void writePrivateFile(const std::string& path, const std::string& text) { writeFileAtomically(path, text); }
+
+bool copyToPrivateFile(const std::string& from, const std::string& to, const std::string& unlessItHolds) {
+    if (nameTaken(to)) throw Failure(err::pathFileAccess);
+    return copyFileAtomically(from, to, unlessItHolds);
 }
 
 }  // namespace platform
