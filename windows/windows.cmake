@@ -45,6 +45,7 @@ set(VEXO_POSIX_ONLY_TESTS
   vexolevel_tmx_test "runs vexolevel in command lines of sh"
   script_stream_test "key scripts from FIFOs and from pipes fed by a forked writer"
   undo_budget_test "peak memory of a child run (getrusage, fork)"
+  state_dir_test "owners, modes and symbolic links of the state directory (Windows has its own tests of %LOCALAPPDATA%)"
   window_e2e_test "a private X server, xdotool and signals (the window under Wine has a test of its own)")
 function(vexo_leave_out_posix_tests sources_var)
   set(sources ${${sources_var}})
