@@ -1,5 +1,7 @@
 #include "tests/sandbox_run.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -42,6 +44,10 @@ ToolRun runShell(const Sandbox& box, const std::string& command) {
     run.out = box.readFile("tool-out.txt");
     run.err = box.readFile("tool-err.txt");
     return run;
+}
+
+bool Sandbox::makeDevice(const std::string& relative, unsigned minor) const {
+    return ::mknod((dir + "/" + relative).c_str(), S_IFCHR | 0666, ::makedev(1, minor)) == 0;
 }
 
 void useStateOf(const Sandbox& box) {

@@ -81,6 +81,9 @@ int runInSandbox(const Sandbox& box, const std::string& program, const std::vect
     return static_cast<int>(code);
 }
 
+// Windows has no device nodes in folders.
+bool Sandbox::makeDevice(const std::string&, unsigned) const { return false; }
+
 void useStateOf(const Sandbox& box) {
     ::_wputenv_s(L"LOCALAPPDATA", platform::wideOf(box.state).c_str());
     ::_wputenv_s(L"APPDATA", platform::wideOf(box.settings).c_str());

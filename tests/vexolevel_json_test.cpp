@@ -165,25 +165,31 @@ TEST(VexolevelDat, FilesThatCannotBeUsed) {
     vt::Sandbox box;
     box.writeFile("short.dat", vt::levelText({" 1  0  0 "}));
     box.writeFile("in.json", R"({"extraHeader":0,"boxes":[],"points":[]})");
+#ifdef _WIN32
+    const bool fifo = false;  // Windows has none
+#else
+    ASSERT_EQ(::mkfifo((box.dir + "/fifo.json").c_str(), 0600), 0);  // would hang a plain read
+    const bool fifo = true;
+#endif
+    const bool device = box.makeDevice("zero.json", 5);
     struct Case {
         std::vector<std::string> args;
         int status;
         std::string message;
     };
-    std::vector<Case> cases = {
+    const Case cases[] = {
         {{"json", "short.dat"}, 1, "short.dat: the editor cannot open this level: the file ends early (error 62)"},
         {{"json", "missing.dat"}, 2, "missing.dat: cannot be read: file not found (error 53)"},
         {{"dat", "missing.json", "out.dat"}, 2, "missing.json: cannot be read: file not found (error 53)"},
+        {{"dat", "fifo.json", "out.dat"}, 2, "fifo.json: cannot be read: path/file access error (error 75)"},
+        {{"dat", "zero.json", "out.dat"}, 2, "zero.json: cannot be read: path/file access error (error 75)"},
         {{"dat", "in.json", "no-dir/out.dat"}, 1, "no-dir/out.dat: cannot be written: path not found (error 76)"},
         {{"json"}, 2, "usage: vexolevel json LEVEL.dat"},
         {{"dat", "in.json"}, 2, "usage: vexolevel dat LEVEL.json OUT.dat"},
     };
-#ifndef _WIN32  // Windows has neither FIFOs nor /dev
-    ASSERT_EQ(::mkfifo((box.dir + "/fifo.json").c_str(), 0600), 0);  // would hang a plain read
-    cases.push_back({{"dat", "fifo.json", "out.dat"}, 2, "fifo.json: cannot be read: path/file access error (error 75)"});
-    cases.push_back({{"dat", "/dev/zero", "out.dat"}, 2, "/dev/zero: cannot be read: path/file access error (error 75)"});
-#endif
     for (const Case& c : cases) {
+        if (!device && c.args.size() > 1 && c.args[1] == "zero.json") continue;  // mknod is not allowed here
+        if (!fifo && c.args.size() > 1 && c.args[1] == "fifo.json") continue;
         const vt::ToolRun run = vt::runVexolevel(box, c.args);
         EXPECT_EQ(run.status, c.status) << c.message;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
