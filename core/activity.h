@@ -44,6 +44,15 @@ extern std::string keptContentOf;
 extern void (*sayFileFailure)(const FileOutcome& failed);
 void fileFailureSaid(bool aloud = true);
 
+// Who takes the keys while it lives; the main loop again once it ends,
+// however that is.
+struct TakingKeys {
+    explicit TakingKeys(KeyTaker taker) { keyTaker = taker; }
+    ~TakingKeys() { keyTaker = KeyTaker::mainLoop; }
+    TakingKeys(const TakingKeys&) = delete;
+    TakingKeys& operator=(const TakingKeys&) = delete;
+};
+
 // Runs a file task and notes how it ended; a failure passes on unchanged.
 void noteFileTask(FileTask task, const std::function<void()>& run);
 

@@ -11,6 +11,7 @@
 #include "levelfile/level_file.h"
 #include "model/model.h"
 #include "platform/failure.h"
+#include "platform/line_input.h"
 #include "platform/page.h"
 #include "platform/text_grid.h"
 
@@ -23,11 +24,13 @@ namespace {
 // The level number asked for "o" and "s"; nothing when the question was
 // cancelled, and then the page is back as it was before the key.
 std::optional<std::string> askLevelNumber(const platform::Page& before, FileTask task) {
-    keyTaker = KeyTaker::question;
-    asking = task;
-    std::optional<std::string> answer = platform::inputText("Levelnum:");
-    keyTaker = KeyTaker::mainLoop;
-    asking = FileTask::none;
+    std::optional<std::string> answer;
+    {
+        const TakingKeys taking(KeyTaker::question);
+        asking = task;
+        answer = platform::inputText("Levelnum:");
+        asking = FileTask::none;
+    }
     if (!answer) platform::restorePage(before);
     return answer;
 }

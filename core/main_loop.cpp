@@ -1,6 +1,8 @@
 #include "core/main_loop.h"
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "core/activity.h"
@@ -32,9 +34,8 @@ PassEnd fill(const std::string&) { toggleFillMode(); return PassEnd::endOfPass; 
 PassEnd boxTool(const std::string& key) { pressBoxTool(key); return PassEnd::endOfPass; }
 PassEnd pointTool(const std::string& key) { placePoint(key); return PassEnd::endOfPass; }
 PassEnd properties(const std::string&) {
-    keyTaker = KeyTaker::propertyEditor;
+    const TakingKeys taking(KeyTaker::propertyEditor);
     propedit::editProperties();
-    keyTaker = KeyTaker::mainLoop;
     return PassEnd::endOfPass;
 }
 PassEnd quit(const std::string&) { return PassEnd::endProgram; }
@@ -81,7 +82,7 @@ const std::array<Binding, 24> dispatch{{
 }};
 
 void showStatus() {
-    platform::locate(1, 68);
+    platform::locate(statusRow, statusColumn);
     platform::printText("L", false);
     platform::printNumber(level.boxCount, false);
     platform::printText("I", false);
@@ -98,6 +99,20 @@ void endOfPass(const std::string& key) {
     editor.cursorY = editor.cursorY + editor.moveDY;
     platform::setPixel(editor.cursorX, editor.cursorY, editor.underCursor == editor.drawColor ? 0.0f : editor.drawColor);
 }
+
+#ifdef VEXO_CHECKS
+// A key that says it changed only the cursor and the drawing colour is held
+// to it in the checking builds: anything else it changed would be no step.
+void checkCursorOnly(const model::Level& levelBefore, model::Editor editorBefore) {
+    editorBefore.moveDX = editor.moveDX;
+    editorBefore.moveDY = editor.moveDY;
+    editorBefore.drawColor = editor.drawColor;
+    if (!sameLevel(levelBefore, level) || !(editorBefore == editor)) {
+        std::fprintf(stderr, "a key that changes only the cursor changed more\n");
+        std::abort();
+    }
+}
+#endif
 
 }  // namespace
 
@@ -122,7 +137,14 @@ void mainLoop() {
         PassEnd end = PassEnd::cursorOnly;  // a key without action
         for (const Binding& b : dispatch) {
             if (b.key == key) {
+#ifdef VEXO_CHECKS
+                const Level levelBefore = level;
+                const Editor editorBefore = editor;
                 end = b.action(key);
+                if (end == PassEnd::cursorOnly) checkCursorOnly(levelBefore, editorBefore);
+#else
+                end = b.action(key);
+#endif
                 break;
             }
         }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/activity.h"
+#include "core/main_loop.h"
 #include "core/state_diff.h"
 #include "core/step_words.h"
 #include "model/model.h"
@@ -174,8 +175,11 @@ void moveAll(const Step& s, Side side) {
     lastWait.settings = place.settings;
 }
 
-// The status line: text row 1 from column 68.
-bool inStatusLine(std::size_t i) { return i < 8 * pageWidth && i % pageWidth >= 67 * 8; }
+bool inStatusLine(std::size_t i) {
+    using platform::cellSize;
+    const std::size_t y = i / pageWidth, x = i % pageWidth;
+    return y / cellSize == statusRow - 1 && x >= (statusColumn - 1) * cellSize;
+}
 
 // The colour the pixel keeps once the cursor has left it.
 int keptColour(const PagePixels& pixels, const Settings& s, int i) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_target.h"
+#include "platform/file_number.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
 #include "platform/text_file.h"

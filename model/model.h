@@ -48,6 +48,8 @@ struct Editor {
     float fieldIndex = 0, fieldCount = 0;
     float prevSel = 0;  // one value shared by both tables
     float panelShown = 0;
+
+    bool operator==(const Editor&) const = default;
 };
 
 extern Level level;

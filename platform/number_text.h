@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text_file.h"
-
 namespace platform {
 
 // Longest text of formatNumber.
@@ -26,7 +24,5 @@ void appendPrintForm(std::string& text, float v);
 double parseNumber(std::string_view t);
 // The single-precision value nearest v; raises overflow (6) when v is too large.
 float storeSingle(double v);
-// The next number item of f; raises 62 when only blanks or nothing are left.
-float readFileNumber(platform::InputFile& f);
 
 }  // namespace platform

@@ -10,7 +10,6 @@
 
 #include "platform/number_text.h"
 #include "platform/font.h"
-#include "platform/keyboard.h"
 #include "platform/page.h"
 
 namespace platform {
@@ -125,38 +124,6 @@ void writeRun(std::string_view t) {
     }
 }
 
-// Moves back over the last echoed character and blanks it.
-void eraseBack() {
-    if (page.textCol > 1) {
-        --page.textCol;
-    } else if (page.textRow > 1) {
-        --page.textRow;
-        page.textCol = textColumns;
-    } else {
-        return;
-    }
-    writeCells(std::min(page.textRow, textRows), page.textCol, " ");
-}
-
-std::string trimBlanks(const std::string& s) {
-    auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
-// The answer of a typed line, or none when it must be typed again.
-std::optional<std::string> answerOf(const std::string& line) {
-    std::string t = trimBlanks(line);
-    if (!t.empty() && t.front() == '"') {
-        auto close = t.find('"', 1);
-        if (close == std::string::npos) return t.substr(1);
-        if (!trimBlanks(t.substr(close + 1)).empty()) return std::nullopt;
-        return t.substr(1, close - 1);
-    }
-    if (t.find(',') != std::string::npos) return std::nullopt;
-    return t;
-}
-
 }  // namespace
 
 TextHold::TextHold() { held.holding = true; }
@@ -194,39 +161,6 @@ void printSpaces(int n) {
         return;
     }
     writeRun(std::string_view(blanks).substr(0, static_cast<std::size_t>(std::max(n, 0))));
-}
-
-namespace {
-std::string typedLine;  // of the question being asked
-}  // namespace
-
-std::optional<std::string> answerSoFar() { return answerOf(typedLine); }
-
-std::optional<std::string> inputText(const std::string& prompt) {
-    for (;;) {
-        printText(prompt + "? ", false);
-        std::string& line = typedLine;
-        line.clear();
-        for (;;) {
-            std::string k = readKey();
-            if (k == key::enter) break;
-            if (k == key::escape) return std::nullopt;
-            if (k == key::backspace) {
-                if (!line.empty()) {
-                    line.pop_back();
-                    eraseBack();
-                }
-            } else if (k.size() == 1 && static_cast<unsigned char>(k[0]) >= 32 && k[0] != 127) {
-                line += k;
-                writeRun(k);
-            }
-        }
-        newLine();
-        const std::optional<std::string> answer = answerOf(line);
-        line.clear();
-        if (answer) return *answer;
-        printText("Korrigieren Sie die Eingabe", true);
-    }
 }
 
 }  // namespace platform

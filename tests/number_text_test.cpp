@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_number.h"
 #include "platform/number_text.h"
 #include "platform/failure.h"
 #include "tests/test_support.h"

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/file_number.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
 #include "platform/text_file.h"

@@ -9,6 +9,7 @@
 
 #include "app/headless/page_text.h"
 #include "platform/keyboard.h"
+#include "platform/line_input.h"
 #include "platform/page.h"
 #include "platform/text_grid.h"
 #include "tests/queue_keyboard.h"

@@ -11,6 +11,7 @@
 #include "app/vexolevel/object_tables.h"
 #include "levelfile/level_records.h"
 #include "model/model.h"
+#include "platform/file_number.h"
 #include "platform/failure.h"
 #include "platform/number_text.h"
 #include "platform/page.h"

@@ -14,12 +14,7 @@
 #include <vector>
 
 #include "app/window/frame.h"
-#include "app/window/guide_texts.h"
-#include "core/modified.h"
-#include "core/recovery.h"
-#include "core/startup.h"
-#include "model/model.h"
-#include "platform/cp437.h"
+#include "app/window/title.h"
 #include "platform/page.h"
 
 namespace window {
@@ -312,11 +307,8 @@ void toggleFullScreen() {
 }
 
 void showLevelInTitle() {
-    // Before editing starts (cursorStep is set then) there is no level to name.
-    if (model::editor.cursorStep == 0) return;
-    std::string title = "vexoedit - " + platform::cp437ToUtf8(levelShown());
-    if (core::levelModified()) title += " *";
-    if (auto notice = core::leftWorkNotice()) title += " - " + *notice;
+    const std::string title = windowTitle();
+    if (title.empty()) return;
     if (display.titled && display.title == title) return;
     display.titled = true;
     display.title = title;

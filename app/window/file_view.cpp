@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "core/main_loop.h"
 #include "core/modified.h"
 #include "core/startup.h"
 #include "levelfile/level_file.h"
@@ -21,9 +22,9 @@ struct View {
 
 std::optional<View> cached;
 
-// Text row 1 from column 68: the status line, which a reload writes only
-// with the first key.
-constexpr int statusLeft = 67 * platform::cellSize;
+// The status line, which a reload writes only with the first key.
+constexpr int statusLeft = (core::statusColumn - 1) * platform::cellSize;
+static_assert(core::statusRow == 1, "the status line is looked for in the first text row");
 
 }  // namespace
 
@@ -38,7 +39,7 @@ platform::Page pageOfLevelBytes(const std::string& bytes) {
         // What could be drawn stays, as it would on the page after a reload.
     }
     platform::Page drawn = platform::page;
-    platform::page = editorPage;
+    platform::restorePage(editorPage);
     model::level = editorLevel;
     return drawn;
 }

@@ -21,6 +21,7 @@
 #include "levelfile/level_file.h"
 #include "model/model.h"
 #include "platform/failure.h"
+#include "platform/line_input.h"
 #include "platform/page.h"
 #include "platform/text_file.h"
 #include "platform/text_grid.h"

@@ -59,7 +59,7 @@ platform::Page buildIcons() {
         render::drawLook(*look, at, look->colour);
     }
     platform::Page icons = platform::page;
-    platform::page = editorPage;
+    platform::restorePage(editorPage);
     return icons;
 }
 
