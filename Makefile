@@ -1,14 +1,17 @@
 # What a fresh Debian machine needs, in two sets, then the builds.
 # Building and running the three programs:
 BUILD_PACKAGES := cmake g++ make pkg-config libpng-dev libsdl2-dev nlohmann-json3-dev libpugixml-dev
+# What make deb adds, Debian's packaging tools:
+DEB_PACKAGES := debhelper dpkg-dev
 # What the tests, benchmarks and fuzzing add:
 TEST_PACKAGES := libgtest-dev libbenchmark-dev xvfb xdotool x11-apps libxdamage-dev libxtst-dev x11-xkb-utils \
-  clang libclang-rt-dev jq python3-jsonschema mandoc tiled
+  clang libclang-rt-dev jq python3-jsonschema mandoc tiled \
+  desktop-file-utils appstream lintian
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 SECONDS ?= 60
 
-.PHONY: all deps deps-build build build-release build-asan test run install bench fuzz clean
+.PHONY: all deps deps-build deps-deb deb build build-release build-asan test run install bench fuzz clean
 
 all: build
 
@@ -27,8 +30,12 @@ need = @missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/
 deps-build:
 	$(call need,$(BUILD_PACKAGES))
 
+deps-deb:
+	$(call need,$(BUILD_PACKAGES) $(DEB_PACKAGES))
+
+# make test builds the package too, to test it.
 deps:
-	$(call need,$(BUILD_PACKAGES) $(TEST_PACKAGES))
+	$(call need,$(BUILD_PACKAGES) $(DEB_PACKAGES) $(TEST_PACKAGES))
 
 # Everything, tests and benchmarks included, optimised with debug information.
 build: deps
@@ -44,7 +51,7 @@ build-asan: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVEXO_SANITIZE=ON >/dev/null
 	cmake --build build-asan -j $(JOBS)
 
-test: build build-asan
+test: build build-asan deb
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 	fuzz/run 15 $(JOBS)
@@ -66,8 +73,21 @@ run: build-release
 install: build-release
 	cmake --install build-release --prefix $(PREFIX) --strip
 
+# build-deb/vexoedit_<version>_<arch>.deb, by Debian's tools from debian/, on
+# a copy of the sources, so that nothing is written beside the work tree.
+# The changelog is made from VERSION.
+deb: deps-deb
+	rm -rf build-deb && mkdir -p build-deb/vexoedit
+	tar --exclude-vcs --exclude='./build*' --exclude=./run -cf - . | tar -xf - -C build-deb/vexoedit
+	@version=$$(sed -n 1p VERSION); released=$$(sed -n 2p VERSION); \
+	printf 'vexoedit (%s) unstable; urgency=medium\n\n  * Release %s.\n\n -- %s  %s\n' "$$version" "$$version" \
+	  "$$(sed -n 's/^Maintainer: //p' debian/control)" "$$(date -R -u -d "$$released")" >build-deb/vexoedit/debian/changelog
+	cd build-deb/vexoedit && DEB_BUILD_OPTIONS="parallel=$(JOBS) noddebs" dpkg-buildpackage -b -us -uc >../build.log 2>&1 || \
+	  { tail -40 ../build.log; exit 1; }
+	@ls build-deb/*.deb
+
 bench: build
 	bench/run
 
 clean:
-	rm -rf build build-release build-asan build-fuzz
+	rm -rf build build-release build-asan build-fuzz build-deb

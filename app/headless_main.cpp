@@ -11,6 +11,7 @@
 #include "app/shared/file_failure_line.h"
 #include "app/shared/key_help.h"
 #include "app/shared/shown_token.h"
+#include "core/config.h"
 #include "core/guarded_main.h"
 #include "core/left_work_list.h"
 #include "core/startup.h"
@@ -19,7 +20,7 @@
 namespace {
 
 constexpr const char* usageLine =
-    "usage: vexoedit-headless [--recover[=ID]] [--shot FILE.png] [--text FILE.txt] SCRIPT\n"
+    "usage: vexoedit-headless [--config FILE] [--recover[=ID]] [--shot FILE.png] [--text FILE.txt] SCRIPT\n"
     "       vexoedit-headless --recover=list\n";
 
 void printHelp() {
@@ -34,6 +35,8 @@ void printHelp() {
                  "  --shot FILE.png  at the end, the page as an indexed PNG of the 16 colours\n"
                  "  --text FILE.txt  at the end, the text on the page: 60 lines of 80\n"
                  "                   characters (- writes them to standard output)\n"
+                 "  --config FILE    read the install directory from FILE instead of\n"
+                 "                   ./config.dat\n"
                  "  --recover        start with the newest intact recovery copy of unsaved\n"
                  "                   work for this install directory instead of level 999\n"
                  "  --recover=ID     start with the recovery copy ID\n"
@@ -69,7 +72,7 @@ int refuse(const std::string& why) {
 }
 
 int run(int argc, char** argv) {
-    std::string shot, text, scriptPath;
+    std::string shot, text, scriptPath, config;
     core::Start start{false, "", "vexoedit-headless", "vexoedit-headless --recover SCRIPT"};
     bool list = false;
     for (int i = 1; i < argc; ++i) {
@@ -87,9 +90,9 @@ int run(int argc, char** argv) {
         } else if (a == "--recover" || (a.starts_with("--recover=") && a.size() > 10)) {
             start.recover = true;
             start.recoverId = a.substr(a.size() > 10 ? 10 : a.size());
-        } else if (a == "--shot" || a == "--text") {
-            if (i + 1 == argc) return refuse(std::string(a) + " needs a file name");
-            (a == "--shot" ? shot : text) = argv[++i];
+        } else if (a == "--shot" || a == "--text" || a == "--config") {
+            if (i + 1 == argc || argv[i + 1][0] == '\0') return refuse(std::string(a) + " needs a file name");
+            (a == "--shot" ? shot : a == "--text" ? text : config) = argv[++i];
         } else if (a.size() > 1 && a[0] == '-') {
             return refuse("unknown option '" + shared::shownToken(a) + "'");
         } else if (!scriptPath.empty()) {
@@ -98,6 +101,8 @@ int run(int argc, char** argv) {
             scriptPath = a;
         }
     }
+    // Scripts run where they are told, never on what a window remembered.
+    core::chooseConfigFile(config, false);
     if (list) return core::listLeftWork(std::cout);
     if (scriptPath.empty()) return refuse("no script given");
     const headless::OpenedScript opened = headless::openScript(scriptPath);

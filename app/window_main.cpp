@@ -14,6 +14,8 @@
 #include "app/window/level_question.h"
 #include "app/window/recovery_list.h"
 #include "app/window/window_keyboard.h"
+#include "app/window/strip.h"
+#include "core/config.h"
 #include "core/guarded_main.h"
 #include "core/left_work_list.h"
 #include "core/startup.h"
@@ -29,11 +31,12 @@ std::string mouseLines() {
 }
 
 void printUsage() {
-    std::cout << "usage: vexoedit [--plain] [--recover[=ID]] [--keylog FILE] [--help | --version]\n"
+    std::cout << "usage: vexoedit [--config FILE] [--plain] [--recover[=ID]] [--keylog FILE] [--help | --version]\n"
                  "       vexoedit --recover=list\n"
                  "\n"
                  "Edits the levels of the game Vexo. config.dat in the current directory\n"
                  "names the game's install directory; level 999 is opened at start.\n"
+                 "Started elsewhere, the editor takes the config file it last started with.\n"
                  "Nothing is saved unless you press s, but unsaved work is kept in a\n"
                  "recovery copy when the editor ends or waits. To run without a display,\n"
                  "use vexoedit-headless.\n"
@@ -43,6 +46,9 @@ void printUsage() {
                  "or save; over the page a crosshair marks the cursor and crosses the\n"
                  "corners of a box being placed. F1 shows every key on a card.\n"
                  "\n"
+                 "  --config FILE  read the install directory from FILE, the game's\n"
+                 "               config.dat, and from now on start with it wherever no\n"
+                 "               config.dat is\n"
                  "  --plain      show the page alone: no strip, no marks, no key card\n"
                  "  --recover    start with unsaved work of this install directory instead\n"
                  "               of level 999: its recovery copy, or the one chosen from\n"
@@ -81,13 +87,16 @@ std::string currentDirectory() {
 }
 
 std::string logHeader(const core::Start& start) {
-    return "replay: vexoedit-headless " +
+    const bool configHere = core::configSource == core::ConfigSource::currentDirectory;
+    return "replay: vexoedit-headless " + (configHere ? "" : "--config " + core::configFile + " ") +
            (start.recover ? "--recover" + (start.recoverId.empty() ? "" : "=" + start.recoverId) + " " : "") +
            "THIS-FILE where config.dat names a copy of the install directory as it was at the start";
 }
 
 int run(int argc, char** argv) {
     core::Start start{false, "", "vexoedit", "vexoedit --recover"};
+    std::string config;
+    bool list = false;
     std::string keyLog;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
@@ -99,6 +108,18 @@ int run(int argc, char** argv) {
             std::cout << "vexoedit " VEXO_VERSION "\n";
             return 0;
         }
+        if (a == "--config") {
+            if (i + 1 == argc || argv[i + 1][0] == '\0') {
+                std::cerr << "vexoedit: --config needs a file name; see vexoedit --help\n";
+                return 2;
+            }
+            config = argv[++i];
+            continue;
+        }
+        if (a == "--recover=list") {
+            list = true;
+            continue;
+        }
         if (a == "--keylog") {
             if (i + 1 == argc) {
                 std::cerr << "vexoedit: --keylog needs a file name; see vexoedit --help\n";
@@ -107,7 +128,6 @@ int run(int argc, char** argv) {
             keyLog = argv[++i];
             continue;
         }
-        if (a == "--recover=list") return core::listLeftWork(std::cout);
         if (a == "--plain") {
             window::view.plain = true;
             continue;
@@ -120,6 +140,8 @@ int run(int argc, char** argv) {
         std::cerr << "vexoedit: unknown option '" << shared::shownToken(a) << "'; see vexoedit --help\n";
         return 2;
     }
+    core::chooseConfigFile(config, true);
+    if (list) return core::listLeftWork(std::cout);
     if (!keyLog.empty()) {
         std::string why = shared::openKeyLog(keyLog, "vexoedit key log, started " + startTime() + " in " + currentDirectory());
         if (!why.empty()) {
@@ -147,6 +169,7 @@ int run(int argc, char** argv) {
     // copy it chose is named, for the replay.
     if (!keyLog.empty()) shared::logNote(logHeader(start));
     int status = core::runEditor(start);
+    if (window::noConfigFound()) std::cerr << "vexoedit: no config.dat here and none remembered; " << window::configHint << '\n';
     if (status == 1 && !platform::stopSignal()) window::showUntilKeyOrClose();
     // The window is left for the display server to remove as the program
     // ends: SDL may still have a wakeup on its way to it over a second X

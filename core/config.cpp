@@ -1,20 +1,75 @@
 #include "core/config.h"
 
+#include <sys/stat.h>
+
 #include <climits>
+#include <filesystem>
+#include <iostream>
 
 #include "platform/failure.h"
+#include "platform/state_dir.h"
 #include "platform/text_file.h"
 
 namespace core {
 
+std::string configFile = "config.dat";
+ConfigSource configSource = ConfigSource::currentDirectory;
+
 namespace {
+
+constexpr const char* rememberedName = "last-config";
+bool remembering = false;
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
+// The remembered path, empty when there is none to be had.
+std::string rememberedConfigFile() {
+    const std::string dir = platform::configDirectoryName();
+    if (dir.empty()) return "";
+    try {
+        std::string path = platform::readSmallFile(dir + rememberedName, PATH_MAX + 1);
+        if (!path.empty() && path.back() == '\n') path.pop_back();
+        return path;
+    } catch (const platform::Failure&) {
+        return "";
+    }
+}
+
 }  // namespace
 
+void chooseConfigFile(const std::string& named, bool useRemembered) {
+    remembering = useRemembered;
+    struct stat here;
+    std::string remembered;
+    if (!named.empty()) {
+        configFile = named;
+        configSource = ConfigSource::option;
+    } else if (::lstat("config.dat", &here) == 0 || !useRemembered) {
+        configFile = "config.dat";
+        configSource = ConfigSource::currentDirectory;
+    } else if (!(remembered = rememberedConfigFile()).empty()) {
+        configFile = remembered;
+        configSource = ConfigSource::remembered;
+    } else {
+        configFile = "config.dat";
+        configSource = ConfigSource::none;
+    }
+}
+
+void rememberConfigFile() {
+    if (!remembering) return;
+    std::error_code ec;
+    const std::string path = std::filesystem::absolute(configFile, ec).lexically_normal().string();
+    if (ec || path == rememberedConfigFile()) return;
+    try {
+        platform::writeFileAtomically(platform::configDirectory() + rememberedName, path + "\n");
+    } catch (const platform::Failure& f) {
+        std::cerr << "vexoedit: cannot remember " << path << " for the next start (error " << f.number << ")\n";
+    }
+}
+
 std::string readInstallPath() {
-    platform::InputFile f = platform::openForReading("config.dat");
+    platform::InputFile f = platform::openForReading(configFile);
     while (platform::moreInput(f) && f.bytes[f.pos] == ' ') ++f.pos;
     if (!platform::moreInput(f)) throw platform::Failure(platform::err::inputPastEnd);
 

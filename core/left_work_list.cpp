@@ -36,7 +36,7 @@ int listLeftWork(std::ostream& out) {
     try {
         model::editor.installPath = readInstallPath();
     } catch (const platform::Failure& f) {
-        std::cerr << "vexoedit: config.dat cannot be read (error " << f.number << ")\n";
+        std::cerr << "vexoedit: " << configFile << " cannot be read (error " << f.number << ")\n";
         return 1;
     }
     for (const LeftCopy& c : leftCopies()) out << lineOf(c) << '\n';

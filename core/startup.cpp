@@ -111,6 +111,7 @@ int runEditor(const Start& start) {
             markUnmodified();
         }
         editing = true;
+        rememberConfigFile();
         // Also when a library ends the program with exit(), as on a lost display.
         if (!exitHookSet) exitHookSet = std::atexit(keepRecoveryCurrent) == 0;
         for (;;) {

@@ -23,21 +23,30 @@ void makeDirectories(const std::string& dir) {
         makeDirectory(dir.substr(0, slash));
 }
 
-}  // namespace
-
-std::string stateDirectory(const std::string& sub) {
-    std::string base;
+// $variable/vexoedit/, or $HOME/underHome/vexoedit/; empty when neither is set.
+std::string userDirectory(const char* variable, const char* underHome) {
     // Only an absolute path counts, as the base directory rules say.
-    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/') {
-        base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
-        base = std::string(home) + "/.local/state";
-    } else {
-        throw Failure(err::pathNotFound);
-    }
-    std::string dir = base + "/vexoedit/" + (sub.empty() ? "" : sub + "/");
+    if (const char* xdg = std::getenv(variable); xdg && xdg[0] == '/') return std::string(xdg) + "/vexoedit/";
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return std::string(home) + "/" + underHome + "/vexoedit/";
+    return "";
+}
+
+std::string madeDirectory(std::string dir) {
+    if (dir.empty()) throw Failure(err::pathNotFound);
     makeDirectories(dir);
     return dir;
 }
+
+}  // namespace
+
+std::string stateDirectory(const std::string& sub) {
+    std::string dir = userDirectory("XDG_STATE_HOME", ".local/state");
+    return madeDirectory(dir.empty() ? dir : dir + (sub.empty() ? "" : sub + "/"));
+}
+
+std::string configDirectoryName() { return userDirectory("XDG_CONFIG_HOME", ".config"); }
+
+std::string configDirectory() { return madeDirectory(configDirectoryName()); }
 
 }  // namespace platform

@@ -115,3 +115,52 @@ TEST(Startup, EscapeAndTheEndOfTheScriptExitWithZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// Level 999 of a second install directory, with its own config file in a
+// folder of its own, away from the sandbox's config.dat.
+struct OtherGame {
+    std::string config;
+    explicit OtherGame(const vt::Sandbox& box) : config(box.dir + "/game/config.dat") {
+        std::filesystem::create_directories(box.dir + "/game/levels");
+        box.writeFile("game/config.dat", "\"" + box.dir + "/game/levels/\"\r\n");
+        box.writeFile("game/levels/level999.dat", oneBox);
+    }
+};
+
+TEST(Startup, ConfigOptionNamesTheConfigFileAndWinsOverTheOneHere) {
+    vt::Sandbox box;
+    OtherGame other(box);
+    const vt::Run here = vt::runHeadless(box, "Esc");
+    EXPECT_EQ(here.count(9), 0);
+    for (const std::string& config : {other.config, std::string("game/config.dat")}) {
+        const vt::Run run = vt::runHeadless(box, "\"s\" \"5\" Enter", "--config " + config);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_GT(run.count(9), 0) << config;  // the box of kind 1
+        EXPECT_EQ(box.readFile("game/levels/level5.dat"), oneBox);
+    }
+    std::filesystem::remove(other.config);
+    const vt::Run missing = vt::runHeadless(box, "Esc", "--config " + other.config);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.at(2, 1, 55), startMessage + " ");
+    EXPECT_EQ(vt::runHeadless(box, "Esc", "--config").status, 2);
+}
+
+TEST(Startup, TheHeadlessRunnerNeverTakesNorLeavesARememberedConfig) {
+    vt::Sandbox box;
+    OtherGame other(box);
+    std::filesystem::remove(box.dir + "/config.dat");
+    std::filesystem::create_directories(box.settings + "/vexoedit");
+    box.writeFile("settings/vexoedit/last-config", other.config + "\n");
+    const vt::Run run = vt::runHeadless(box, "Esc");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.at(1, 1, 14), "Error #:  53  ");
+    EXPECT_EQ(vt::runHeadless(box, "Esc", "--config game/config.dat").status, 0);
+    EXPECT_EQ(box.readFile("settings/vexoedit/last-config"), other.config + "\n");
+    std::filesystem::remove_all(box.settings);
+    EXPECT_EQ(vt::runHeadless(box, "Esc", "--config game/config.dat").status, 0);
+    EXPECT_FALSE(box.exists("settings/vexoedit"));
+}
+
+}  // namespace

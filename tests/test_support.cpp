@@ -22,6 +22,7 @@ Sandbox::Sandbox() {
     dir = pattern;
     levels = dir + "/levels/";
     state = dir + "/state";
+    settings = dir + "/settings";
     fs::create_directory(levels);
     writeFile("config.dat", "\"" + levels + "\"\r\n");
 }
@@ -63,7 +64,7 @@ int Run::count(int c) const {
 Run runHeadless(const Sandbox& box, const std::string& script, const std::string& options, const std::string& prefix) {
     box.writeFile("script.keys", script);
     for (const char* f : {"page.png", "page.txt", "stdout.txt", "stderr.txt"}) fs::remove(box.dir + "/" + f);
-    std::string command = "cd '" + box.dir + "' && XDG_STATE_HOME='" + box.state + "' " + prefix + " '" VEXO_HEADLESS_BIN "' " +
+    std::string command = "cd '" + box.dir + "' && XDG_STATE_HOME='" + box.state + "' XDG_CONFIG_HOME='" + box.settings + "' " + prefix + " '" VEXO_HEADLESS_BIN "' " +
                           options + " --shot page.png --text page.txt script.keys >stdout.txt 2>stderr.txt </dev/null";
     int raw = std::system(command.c_str());
     Run run;

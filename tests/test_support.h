@@ -14,6 +14,7 @@ struct Sandbox {
     std::string dir;     // current directory of the runs
     std::string levels;  // the install path, ending in '/'
     std::string state;   // XDG_STATE_HOME of the runs: recovery copies and backups
+    std::string settings;  // XDG_CONFIG_HOME of the runs: the remembered config file
     Sandbox();
     ~Sandbox();
     Sandbox(const Sandbox&) = delete;

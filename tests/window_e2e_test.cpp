@@ -104,20 +104,34 @@ struct PrivateX {
     std::string run(const std::string& command) const { return "DISPLAY=" + display + " " + command; }
 };
 
-// vexoedit started in the sandbox on the private display, with the strip
-// unless the option is --plain; value follows the option.
-void launch(Child& editor, const PrivateX& x, const vt::Sandbox& box, const char* option = nullptr,
-            const char* value = nullptr) {
+// vexoedit started in `cwd` on the private display with `args`, its state
+// and settings in the sandbox.
+void launchIn(Child& editor, const PrivateX& x, const vt::Sandbox& box, const std::string& cwd,
+              const std::vector<std::string>& args) {
+    std::vector<const char*> argv{VEXO_WINDOW_BIN};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
     editor.pid = fork();
     if (editor.pid == 0) {
-        if (chdir(box.dir.c_str()) != 0) _exit(127);
+        if (chdir(cwd.c_str()) != 0) _exit(127);
         setenv("DISPLAY", x.display.c_str(), 1);
         setenv("XDG_STATE_HOME", box.state.c_str(), 1);
-        std::freopen("stdout.txt", "w", stdout);
-        std::freopen("stderr.txt", "w", stderr);
-        execl(VEXO_WINDOW_BIN, VEXO_WINDOW_BIN, option, value, static_cast<char*>(nullptr));
+        setenv("XDG_CONFIG_HOME", box.settings.c_str(), 1);
+        std::freopen((box.dir + "/stdout.txt").c_str(), "w", stdout);
+        std::freopen((box.dir + "/stderr.txt").c_str(), "w", stderr);
+        execv(VEXO_WINDOW_BIN, const_cast<char* const*>(argv.data()));
         _exit(127);
     }
+}
+
+// vexoedit started in the sandbox, with the strip unless the option is
+// --plain; value follows the option.
+void launch(Child& editor, const PrivateX& x, const vt::Sandbox& box, const char* option = nullptr,
+            const char* value = nullptr) {
+    std::vector<std::string> args;
+    for (const char* a : {option, value})
+        if (a) args.push_back(a);
+    launchIn(editor, x, box, box.dir, args);
 }
 
 // The editor's window, focused for typing; empty when it never appeared.
@@ -674,12 +688,31 @@ TEST_F(WindowE2E, ErrorAtStartUpStaysOnScreenUntilAKey) {
     std::string window = startWithStrip(editor, *x, box);
     ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
     auto frame = awaitStrip(*x, window, {{1, "the editor has ended: a key closes the window"},
-                                         {2, "could not read config.dat: error 53, file not found"}});
+                                         {2, "no config.dat: start it once with vexoedit --config /path/to/game/config.dat"}});
     EXPECT_EQ(pageRow(frame, 1).substr(0, 13), "Error #:  53 ");
     EXPECT_EQ(pageRow(frame, 2).substr(0, 54), "Start Vexo.exe first and configure your install Path!!");
     EXPECT_FALSE(editor.exitStatus(1s).has_value()) << "the window closed before a key";
     ASSERT_TRUE(type(*x, "space"));
     EXPECT_EQ(editor.exitStatus(20s), 1);
+    EXPECT_NE(box.readFile("stderr.txt").find("vexoedit --config /path/to/game/config.dat"), std::string::npos);
+}
+
+// As a desktop menu starts it: in a directory without config.dat.
+TEST_F(WindowE2E, StartedOnceWithConfigItStartsOnItFromAnyDirectory) {
+    vt::Sandbox box;
+    box.writeLevel("999", vt::levelText({" 0  1  0 ", " 1  400  160 "}));
+    const std::string home = box.dir + "/home";
+    std::filesystem::create_directory(home);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--config", "../config.dat"}, {}}) {
+        Child editor;
+        launchIn(editor, *x, box, home, args);
+        std::string window = focusedWindow(*x);
+        ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+        awaitStrip(*x, window, {{1, "points 1/200"}, {2, "loaded level999.dat"}});
+        ASSERT_TRUE(type(*x, "Escape"));
+        EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
+        EXPECT_EQ(box.readFile("settings/vexoedit/last-config"), box.dir + "/config.dat\n");
+    }
 }
 
 TEST_F(WindowE2E, SmallWindowShowsTheWholePageShrunk) {

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -12,43 +13,60 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
-}  // namespace
 
-bool writePagePng(const std::string& path, const platform::Page& p, int scale) {
-    if (scale < 1 || scale > maxScale) return false;
-    File f{std::fopen(path.c_str(), "wb")};
-    if (!f) return false;
+// libpng's part of writeIndexedPng; what lives across its setjmp is made by
+// the caller, so that a longjmp out of libpng leaves it intact.
+bool writePngRows(std::FILE* f, const std::uint8_t* pixels, int width, int height, int scale, bool clear,
+                  std::vector<png_byte>& row) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
         return false;
     }
-    // Declared before setjmp so a longjmp out of libpng leaves it intact.
-    std::vector<png_byte> row(static_cast<std::size_t>(platform::pageWidth * scale));
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, f.get());
-    png_set_IHDR(png, info, static_cast<png_uint_32>(platform::pageWidth * scale),
-                 static_cast<png_uint_32>(platform::pageHeight * scale), 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color colours[16];
+    png_init_io(png, f);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width * scale), static_cast<png_uint_32>(height * scale), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color colours[17]{};
     for (int i = 0; i < 16; ++i) {
         std::uint32_t rgb = platform::palette[static_cast<std::size_t>(i)];
         colours[i] = {static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8), static_cast<png_byte>(rgb)};
     }
-    png_set_PLTE(png, info, colours, 16);
+    png_set_PLTE(png, info, colours, clear ? 17 : 16);
+    png_byte alpha[17];
+    std::fill_n(alpha, 16, png_byte{255});
+    alpha[16] = 0;
+    if (clear) png_set_tRNS(png, info, alpha, 17, nullptr);
     png_write_info(png, info);
-    for (int y = 0; y < platform::pageHeight; ++y) {
-        const std::uint8_t* source = &p.pixels[static_cast<std::size_t>(y * platform::pageWidth)];
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* source = &pixels[static_cast<std::size_t>(y * width)];
         for (std::size_t x = 0; x < row.size(); ++x) row[x] = source[x / static_cast<std::size_t>(scale)];
         for (int copy = 0; copy < scale; ++copy) png_write_row(png, row.data());
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    return std::fflush(f.get()) == 0;
+    return std::fflush(f) == 0;
+}
+
+}  // namespace
+
+bool writeIndexedPng(const std::string& path, const std::uint8_t* pixels, int width, int height, int scale) {
+    if (scale < 1 || scale > maxScale) return false;
+    File f{std::fopen(path.c_str(), "wb")};
+    if (!f) return false;
+    std::vector<png_byte> row(static_cast<std::size_t>(width * scale));
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    // The see-through entry only where it is used, so that a page keeps its 16.
+    const bool clear = std::find(pixels, pixels + count, 16) != pixels + count;
+    return writePngRows(f.get(), pixels, width, height, scale, clear, row);
+}
+
+bool writePagePng(const std::string& path, const platform::Page& p, int scale) {
+    return writeIndexedPng(path, p.pixels.data(), platform::pageWidth, platform::pageHeight, scale);
 }
 
 IndexedImage readIndexedPng(const std::string& path) {

@@ -14,6 +14,10 @@ constexpr int maxScale = 16;
 // False when the file cannot be written.
 bool writePagePng(const std::string& path, const platform::Page& p, int scale = 1);
 
+// The same for width x height colour indices, row by row; a pixel of index 16
+// is see-through.
+bool writeIndexedPng(const std::string& path, const std::uint8_t* pixels, int width, int height, int scale);
+
 struct IndexedImage {
     int width = 0, height = 0;
     std::vector<std::uint8_t> pixels;  // row-major colour indices

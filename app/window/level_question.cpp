@@ -169,7 +169,7 @@ Seen seeFound(const Found& f) {
         s.error = e.number;
     }
     model::level = editorLevel;
-    platform::page = editorPage;
+    platform::restorePage(editorPage);
     if (s.read) s.page = pageOfLevelBytes(f.bytes);
     return s;
 }

@@ -14,6 +14,7 @@
 #include "app/window/mouse_keys.h"
 #include "core/activity.h"
 #include "core/box_tools.h"
+#include "core/config.h"
 #include "core/modified.h"
 #include "core/recovery.h"
 #include "core/startup.h"
@@ -85,7 +86,7 @@ bool onPage() {
 }
 
 std::string fileOf(const core::FileOutcome& o) {
-    if (o.task == core::FileTask::readConfig) return "config.dat";
+    if (o.task == core::FileTask::readConfig) return core::configFile;
     // A path without its separator names a file beside the install directory: said whole.
     if (!model::editor.installPath.empty() && model::editor.installPath.back() != '/' && !o.path.empty()) return o.path;
     return "level" + o.levelNum + ".dat";
@@ -142,6 +143,15 @@ std::optional<Notice> thirdRowLine() {
     return notice;
 }
 
+}  // namespace
+
+bool noConfigFound() {
+    return core::configSource == core::ConfigSource::none && core::lastFile.task == core::FileTask::readConfig &&
+           core::lastFile.error == platform::err::fileNotFound;
+}
+
+namespace {
+
 Strip composeStrip() {
     using namespace model;
     Strip s = blankStrip();
@@ -171,7 +181,9 @@ Strip composeStrip() {
     }
     put(s, 1, taskColumn, nextPress(), view.ended ? alert : ink);
     const auto leftWork = core::leftWorkNotice();
-    if (view.ended && core::lastFile.error != core::endingError)
+    if (noConfigFound())
+        put(s, 2, outcomeColumn, std::string("no config.dat: ") + configHint, alert);
+    else if (view.ended && core::lastFile.error != core::endingError)
         put(s, 2, outcomeColumn, failure(core::endingError), alert);
     else if (leftWork && keysPassed() == 0)
         put(s, 2, outcomeColumn, *leftWork, alert);

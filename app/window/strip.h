@@ -5,6 +5,12 @@
 
 namespace window {
 
+// How to start the editor when it found no config file.
+constexpr const char* configHint = "start it once with vexoedit --config /path/to/game/config.dat";
+
+// True when the editor ended at start because no config file was there to read.
+bool noConfigFound();
+
 void drawStrip(Frame& f);
 
 }  // namespace window
