@@ -22,7 +22,8 @@ root=$work/root
 mkdir -p "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/info"
 touch "$root/var/lib/dpkg/status"
 # The scratch root holds no libraries: what they are is dpkg-shlibdeps' part.
-dpkg=(dpkg --root="$root" --log=/dev/null --force-depends)
+# Also for a developer who is not root: the scratch root is theirs.
+dpkg=(dpkg --root="$root" --log=/dev/null --force-depends --force-not-root)
 "${dpkg[@]}" -i "$deb" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "dpkg -i fails"; }
 
 [[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "the package's version is not $version"
