@@ -52,6 +52,8 @@ const Row rows[] = {
     {"read a full level, with fractions", "readLevel/fractions", "strtofReaderFloor/fractions", "plain `strtof` reader", 1.0},
     {"save a full level, whole numbers, CPU (tmpfs)", "saveLevel/whole", "snprintfWriterFloor/whole", "`snprintf` writer", 1.0},
     {"save a full level, with fractions, CPU (tmpfs)", "saveLevel/fractions", "snprintfWriterFloor/fractions", "`snprintf` writer", 1.0},
+    {"save with its backup, beside 10,000 files and 40,000 backups of other levels, CPU (tmpfs)",
+     "saveWithBackup/crowded", "saveWithBackup/alone", "the same save, nothing beside it", 1.2},
     {"`drawLevel` of a full level", "drawLevel", "pixelsFloor", "its pixels set one by one", 2.0},
     {"one property-editor key (average)", "propertyKey", "arrowKey", "one arrow key", 2.0},
 };
@@ -69,6 +71,8 @@ const Figure figures[] = {
     {"modified check at a key, level unchanged", "BM_ModifiedCheckUnchangedLevel", nullptr, nullptr},
     {"modified check at a key, level changed", "BM_ModifiedCheckChangedLevel", nullptr, nullptr},
     {"recovery copy after a change", "BM_RecoveryCopyAfterAChange", nullptr, nullptr},
+    {"save with its backup, nothing beside it, CPU (tmpfs)", "saveWithBackup/alone", nullptr, nullptr},
+    {"plain durable write of the same bytes (write, fsync, rename), CPU (tmpfs)", "plainDurableWrite", nullptr, nullptr},
     {"Undo or Redo key, a changed value", "BM_UndoRedoKey/0", nullptr, nullptr},
     {"Undo or Redo key, \"n\" undone", "BM_UndoRedoKey/1", nullptr, nullptr},
     {"\"#\" key on a full level", "BM_RedrawKey", nullptr, nullptr},

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <vector>
 
+#include "core/state_trust.h"
 #include "model/model.h"
 #include "platform/failure.h"
 #include "platform/name_hash.h"
@@ -65,23 +66,28 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// backups/<install directory>/ in the state directory.
-std::string backupDirectory() { return platform::stateDirectory("backups/" + folderOf(model::editor.installPath)); }
+// backups/<install directory>/<level file>/ in the state directory: a save
+// looks only at the backups of its own level.
+std::string backupDirectory(const std::string& levelBase) {
+    return platform::stateDirectory("backups/" + folderOf(model::editor.installPath) + "/" + levelBase);
+}
 
 }  // namespace
 
 std::string keepBackupOf(const std::string& levelPath, const std::string& newBytes) {
     const std::string prefix = baseName(levelPath) + ".";
     try {
+        if (!stateDirectoryUsable()) return "";
         // Named and dated by when the version it keeps was saved.
         struct stat level {};
         if (::stat(levelPath.c_str(), &level) != 0) level.st_mtim = timespec{std::time(nullptr), 0};
-        const std::string dir = backupDirectory();
+        const std::string dir = backupDirectory(baseName(levelPath));
         const std::string stamp = stampOf(level.st_mtim);
         std::string name = dir + prefix + stamp;
         // Versions saved within one millisecond.
         for (int n = 1; exists(name); ++n) name = dir + prefix + stamp + "-" + std::to_string(n);
-        if (platform::copyFileAtomically(levelPath, name, newBytes)) {
+        if (platform::copyToPrivateFile(levelPath, name, newBytes)) {
+            // The folder is the user's own alone, so the name is still the file just made.
             const timespec times[2] = {level.st_atim, level.st_mtim};
             ::utimensat(AT_FDCWD, name.c_str(), times, AT_SYMLINK_NOFOLLOW);
             ::chmod(name.c_str(), level.st_mode & 0600);

@@ -1,6 +1,7 @@
 #pragma once
 // Backups: before a save replaces a level file, the version it replaces is
-// kept in the state directory's backups/, the last 20 per level file.
+// kept in the state directory's backups/, in a folder per install directory
+// and level file, the last 20 per level file, each of mode 0600.
 #include <string>
 
 namespace core {

@@ -97,7 +97,7 @@ void keepRecoveryCurrent() {
         std::string body = copyBody(model::editor.levelNum, levelBytesNow());
         if (owned && owned->body == body) return;
         if (!owned) owned = Owned{claimOwnName(), ""};
-        platform::writeFileAtomically(owned->name.path, body + copyTail(std::time(nullptr), program));
+        platform::writePrivateFile(owned->name.path, body + copyTail(std::time(nullptr), program));
         owned->body = std::move(body);
     } catch (const platform::Failure& f) {
         if (failureSaid) return;

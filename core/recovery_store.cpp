@@ -158,7 +158,7 @@ std::vector<LeftCopy> leftCopies() {
         std::string bytes;
         struct stat st {};
         try {
-            bytes = platform::readSmallFile(c.path, maxCopyBytes);
+            bytes = platform::readSmallFile(c.path, maxCopyBytes, platform::Links::refuse);
             if (::stat(c.path.c_str(), &st) != 0) continue;
         } catch (const platform::Failure&) {
             continue;  // taken meanwhile, or not ours to read

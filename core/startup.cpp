@@ -12,6 +12,7 @@
 #include "core/recovery.h"
 #include "core/session.h"
 #include "core/recovery_store.h"
+#include "core/state_trust.h"
 #include "levelfile/level_file.h"
 #include "model/model.h"
 #include "platform/failure.h"
@@ -90,11 +91,18 @@ int runEditor(const Start& start) {
             editor.loadingConfig = 1;
             noteFileTask(FileTask::readConfig, [] { editor.installPath = readInstallPath(); });
             editor.loadingConfig = 0;
-            removeOldCopies();
-            startKeepingRecovery(start.program);
+            const std::optional<std::string> stateTrouble = checkStateDirectory();
+            if (!stateTrouble) {
+                removeOldCopies();
+                startKeepingRecovery(start.program);
+            }
             if (!start.recover) {
                 notice = noticeOfLeftWork(start.recoverCommand);
                 if (notice) std::cerr << *notice << '\n';
+            }
+            if (stateTrouble) {
+                std::cerr << *stateTrouble << '\n';
+                notice = passNotice = stateTrouble->substr(stateTrouble->find(' ') + 1);
             }
             editor.levelNum = "999";
             if (const auto warning = installPathWarning()) {

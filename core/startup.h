@@ -20,7 +20,8 @@ struct Start {
 // However it ends, the unsaved level is kept in a recovery copy.
 int runEditor(const Start& start);
 
-// The notice of left work said at start, when there was any.
+// The notice said at start, when there was one: of left work, or that
+// recovery copies and backups are off for the run.
 std::optional<std::string> leftWorkNotice();
 
 // Clears the page and reads the level named by installPath and levelNum.

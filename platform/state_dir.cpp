@@ -1,52 +1,97 @@
 #include "platform/state_dir.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
-#include "platform/failure.h"
 #include "platform/text_file.h"
 
 namespace platform {
 
 namespace {
 
-void makeDirectory(const std::string& dir) {
-    if (::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) return;
-    throw Failure(errorNumberOf(errno, dir));
-}
-
-// Every missing directory from the top down.
+// Every missing directory from the top down, made private to the user; the
+// ones already there are the user's choice and taken as they are.
 void makeDirectories(const std::string& dir) {
-    for (std::size_t slash = dir.find('/', 1); slash != std::string::npos; slash = dir.find('/', slash + 1))
-        makeDirectory(dir.substr(0, slash));
+    for (std::size_t slash = dir.find('/', 1); slash != std::string::npos; slash = dir.find('/', slash + 1)) {
+        if (::mkdir(dir.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST)
+            throw Failure(errorNumberOf(errno, dir.substr(0, slash)));
+    }
 }
 
-// $variable/vexoedit/, or $HOME/underHome/vexoedit/; empty when neither is set.
-std::string userDirectory(const char* variable, const char* underHome) {
+std::string modeText(mode_t mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+    return text;
+}
+
+// The folder `name` in the open folder parent (made 0700 when missing), as
+// an open descriptor, once it has shown itself to be the user's own.
+int openOwnFolder(int parent, const std::string& name, const std::string& path) {
+    if (::mkdirat(parent, name.c_str(), 0700) != 0 && errno != EEXIST) throw Failure(errorNumberOf(errno, path));
+    const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP || errno == ENOTDIR) throw StateDirectoryDistrusted(path + " is a symbolic link or no directory");
+        throw Failure(errorNumberOf(errno, path));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        throw Failure(errorNumberOf(errno, path));
+    }
+    if (st.st_uid != ::geteuid()) {
+        ::close(fd);
+        throw StateDirectoryDistrusted(path + " belongs to user " + std::to_string(st.st_uid));
+    }
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        ::close(fd);
+        throw StateDirectoryDistrusted(path + " may be written by others (mode " + modeText(st.st_mode) + ")");
+    }
+    return fd;
+}
+
+// $variable, or $HOME/underHome, ending in '/'; empty when neither is set.
+std::string baseDirectory(const char* variable, const char* underHome) {
     // Only an absolute path counts, as the base directory rules say.
-    if (const char* xdg = std::getenv(variable); xdg && xdg[0] == '/') return std::string(xdg) + "/vexoedit/";
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        return std::string(home) + "/" + underHome + "/vexoedit/";
+    if (const char* xdg = std::getenv(variable); xdg && xdg[0] == '/') return std::string(xdg) + "/";
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return std::string(home) + "/" + underHome + "/";
     return "";
-}
-
-std::string madeDirectory(std::string dir) {
-    if (dir.empty()) throw Failure(err::pathNotFound);
-    makeDirectories(dir);
-    return dir;
 }
 
 }  // namespace
 
 std::string stateDirectory(const std::string& sub) {
-    std::string dir = userDirectory("XDG_STATE_HOME", ".local/state");
-    return madeDirectory(dir.empty() ? dir : dir + (sub.empty() ? "" : sub + "/"));
+    const std::string base = baseDirectory("XDG_STATE_HOME", ".local/state");
+    if (base.empty()) throw Failure(err::pathNotFound);
+    makeDirectories(base);
+    OwnedDescriptor folder(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.fd < 0) throw Failure(errorNumberOf(errno, base));
+    std::string path = base;
+    const std::string inside = "vexoedit/" + sub + (sub.empty() ? "" : "/");
+    for (std::size_t from = 0, slash; (slash = inside.find('/', from)) != std::string::npos; from = slash + 1) {
+        const std::string name = inside.substr(from, slash - from);
+        if (name.empty()) continue;
+        path += name + "/";
+        OwnedDescriptor next(openOwnFolder(folder.fd, name, path));
+        std::swap(folder.fd, next.fd);
+    }
+    return path;
 }
 
-std::string configDirectoryName() { return userDirectory("XDG_CONFIG_HOME", ".config"); }
+std::string configDirectoryName() {
+    const std::string base = baseDirectory("XDG_CONFIG_HOME", ".config");
+    return base.empty() ? base : base + "vexoedit/";
+}
 
-std::string configDirectory() { return madeDirectory(configDirectoryName()); }
+std::string configDirectory() {
+    const std::string dir = configDirectoryName();
+    if (dir.empty()) throw Failure(err::pathNotFound);
+    makeDirectories(dir);
+    return dir;
+}
 
 }  // namespace platform

@@ -1,13 +1,25 @@
 #pragma once
 // The user's directories for vexoedit: state in $XDG_STATE_HOME/vexoedit/
 // (or ~/.local/state/vexoedit/), settings in $XDG_CONFIG_HOME/vexoedit/ (or
-// ~/.config/vexoedit/).
+// ~/.config/vexoedit/). The state directory and every folder in it are made
+// with mode 0700, and each is used only while it is a directory (no symbolic
+// link) of the user's own that nobody else may write to; the files in it are
+// written with writePrivateFile.
 #include <string>
+
+#include "platform/failure.h"
 
 namespace platform {
 
-// The state directory (made, private to the user, when missing), ending in
-// '/'; `sub` names a directory inside it. Raises Failure when it cannot be had.
+// Raised when the state directory, or a folder in it, is not the user's own.
+struct StateDirectoryDistrusted : Failure {
+    std::string why;  // "/x/vexoedit/ belongs to user 65534"
+    explicit StateDirectoryDistrusted(std::string w) : Failure(err::permissionDenied), why(std::move(w)) {}
+};
+
+// The state directory, ending in '/'; `sub` names a folder inside it
+// ("backups/x"), made when missing. Raises Failure when it cannot be had, and
+// StateDirectoryDistrusted when it is not the user's own.
 std::string stateDirectory(const std::string& sub = "");
 
 // The settings directory, ending in '/', as it is named: empty when neither

@@ -8,9 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <utility>
+#include <cstdio>
 #include <ctime>
 #include <functional>
+#include <map>
+#include <random>
+#include <utility>
 
 #include "platform/failure.h"
 #include "platform/name_hash.h"
@@ -118,24 +121,49 @@ void refuseDirectoryThatKeepsEverything(const std::string& dir, const std::strin
 
 // Temporary files are named by a hash of the target's name, short enough for
 // any directory that holds the target, and found again by the next save.
-std::string temporaryPrefixFor(const std::string& base) { return ".vexoedit-" + shortHashOf(base) + "-"; }
+const std::string temporaryMark = ".vexoedit-";
+std::string temporaryPrefixFor(const std::string& base) { return temporaryMark + shortHashOf(base) + "-"; }
 constexpr std::size_t temporaryRandomChars = 6;  // mkstemp's XXXXXX
 
-// Temporary files of this target left by saves that were killed; a minute
-// old at least, so a save running at this moment keeps its own.
-void removeStaleTemporaries(const std::string& dir, const std::string& prefix) {
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return;
+// Each directory (and target) is cleaned up at most once a minute, so that a
+// save costs the same however many files stand beside it.
+bool cleanUpDue(const std::string& key) {
+    static std::map<std::string, std::time_t> last;
+    const std::time_t now = std::time(nullptr);
+    const auto [it, first] = last.try_emplace(key, now);
+    if (!first && now - it->second < 60) return false;
+    it->second = now;
+    return true;
+}
+
+// Temporary files that `ours` names, left by writes that were killed; a
+// minute old at least, so a write running at this moment keeps its own.
+void removeStaleTemporaries(int dirFd, const std::function<bool(const std::string&)>& ours) {
+    const int listed = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* d = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (!d) {
+        if (listed >= 0) ::close(listed);
+        return;
+    }
     const std::time_t now = std::time(nullptr);
     while (const dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        if (name.size() != prefix.size() + temporaryRandomChars || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (!ours(e->d_name)) continue;
         struct stat st {};
-        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || now - st.st_mtime < 60) continue;
-        ::unlinkat(::dirfd(d), e->d_name, 0);
+        ::unlinkat(dirFd, e->d_name, 0);
     }
     ::closedir(d);
+}
+
+void removeStaleTemporaries(const std::string& dir, const std::string& prefix) {
+    if (!cleanUpDue(dir + '\0' + prefix)) return;
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    removeStaleTemporaries(fd, [&prefix](const std::string& name) {
+        return name.size() == prefix.size() + temporaryRandomChars && name.compare(0, prefix.size(), prefix) == 0;
+    });
+    ::close(fd);
 }
 
 // Owner and group as far as we may set them; a plain user can often only
@@ -185,6 +213,111 @@ void replaceFile(const std::string& requested, const std::function<void(int fd, 
     syncDirectory(dir);
 }
 
+// The source of a copy, not even opened when it is no regular file: opening
+// some devices does something. Closed when it goes.
+struct CopySource {
+    Descriptor file;
+    const std::string& path;
+    std::size_t size = 0;
+    char buf[65536];
+
+    explicit CopySource(const std::string& p) : path(p) {}
+
+    // False when there is no file at path.
+    bool open() {
+        struct stat named {};
+        if (::stat(path.c_str(), &named) != 0) {
+            if (errno == ENOENT) return false;
+            fail(errno, path);
+        }
+        if (!S_ISREG(named.st_mode)) throw Failure(err::pathFileAccess);
+        file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (file.fd < 0) {
+            if (errno == ENOENT) return false;
+            fail(errno, path);
+        }
+        struct stat st {};
+        if (::fstat(file.fd, &st) != 0) fail(errno, path);
+        if (!S_ISREG(st.st_mode)) throw Failure(err::pathFileAccess);
+        size = static_cast<std::size_t>(st.st_size);
+        return true;
+    }
+    std::size_t readSome() {
+        for (;;) {
+            const ssize_t n = ::read(file.fd, buf, sizeof buf);
+            if (n >= 0) return static_cast<std::size_t>(n);
+            if (errno != EINTR) fail(errno, path);
+        }
+    }
+    // Whether the file holds exactly these bytes; reads from the start again after.
+    bool holds(const std::string& bytes) {
+        if (size != bytes.size()) return false;
+        std::string held;
+        for (std::size_t n; held.size() <= bytes.size() && (n = readSome()) > 0;) held.append(buf, n);
+        if (::lseek(file.fd, 0, SEEK_SET) != 0) fail(errno, path);
+        return held == bytes;
+    }
+    void copyTo(int fd, const std::string& target) {
+        for (std::size_t n; (n = readSome()) > 0;) writeAll(fd, buf, n, target);
+    }
+};
+
+// A temporary file in the opened directory, made with O_EXCL and O_NOFOLLOW,
+// so that nothing planted in its place is followed or written; its name in
+// name.
+int makePrivateTemporary(int dirFd, const std::string& prefix, std::string& name) {
+    static std::mt19937 random(std::random_device{}());
+    const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = prefix;
+        for (std::size_t k = 0; k < temporaryRandomChars; ++k) name += letters[random() % (sizeof letters - 1)];
+        const int fd = ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Writes the file at path, in a directory of the user's own, through a
+// private temporary file; with fresh, a file already of that name is kept and
+// the write refused.
+void replacePrivateFile(const std::string& path, bool fresh, const std::function<void(int fd)>& fill) {
+    const std::string dir = directoryOf(path);
+    const std::string name = path.substr(path.rfind('/') + 1);
+    Descriptor folder;
+    folder.fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder.fd < 0) failWriting(errno, path);
+    if (cleanUpDue(dir)) {
+        removeStaleTemporaries(folder.fd, [](const std::string& n) {
+            return n.size() == temporaryPrefixFor("").size() + temporaryRandomChars && n.starts_with(temporaryMark);
+        });
+    }
+    std::string temporary;
+    Descriptor tmp;
+    tmp.fd = makePrivateTemporary(folder.fd, temporaryPrefixFor(name), temporary);
+    if (tmp.fd < 0) failWriting(errno, path);
+    try {
+        fill(tmp.fd);
+    } catch (...) {
+        ::unlinkat(folder.fd, temporary.c_str(), 0);
+        throw;
+    }
+    if (::fsync(tmp.fd) != 0 || ::close(tmp.fd) != 0) {
+        tmp.fd = -1;
+        ::unlinkat(folder.fd, temporary.c_str(), 0);
+        failWriting(errno, path);
+    }
+    tmp.fd = -1;
+    const unsigned flags = fresh ? RENAME_NOREPLACE : 0;
+    if (::renameat2(folder.fd, temporary.c_str(), folder.fd, name.c_str(), flags) != 0) {
+        const int e = errno;
+        ::unlinkat(folder.fd, temporary.c_str(), 0);
+        if (e == EEXIST) throw Failure(err::pathFileAccess);
+        failWriting(e, path);
+    }
+    ::fsync(folder.fd);
+}
+
 }  // namespace
 
 OwnedDescriptor::~OwnedDescriptor() {
@@ -197,13 +330,14 @@ InputFile inMemory(std::string bytes) {
     return f;
 }
 
-InputFile openForReading(const std::string& path) {
+InputFile openForReading(const std::string& path, Links links) {
     // What is no regular file is refused before it is opened, since opening
     // some devices already does something.
+    const bool follow = links == Links::follow;
     struct stat named {};
-    if (::stat(path.c_str(), &named) != 0) fail(errno, path);
+    if ((follow ? ::stat(path.c_str(), &named) : ::lstat(path.c_str(), &named)) != 0) fail(errno, path);
     if (!S_ISREG(named.st_mode)) throw Failure(err::pathFileAccess);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (follow ? 0 : O_NOFOLLOW));
     if (fd < 0) fail(errno, path);
     InputFile f;
     f.source.fd = fd;
@@ -232,8 +366,8 @@ bool refillInput(InputFile& f) {
     }
 }
 
-std::string readSmallFile(const std::string& path, std::size_t maxBytes) {
-    InputFile f = openForReading(path);
+std::string readSmallFile(const std::string& path, std::size_t maxBytes, Links links) {
+    InputFile f = openForReading(path, links);
     std::string all;
     while (moreInput(f)) {
         all.append(f.bytes, f.pos);
@@ -248,39 +382,20 @@ void writeFileAtomically(const std::string& path, const std::string& text) {
 }
 
 bool copyFileAtomically(const std::string& from, const std::string& to, const std::string& unlessItHolds) {
-    // Not even opened when it is no regular file: opening some devices does something.
-    struct stat named {};
-    if (::stat(from.c_str(), &named) != 0) {
-        if (errno == ENOENT) return false;
-        fail(errno, from);
-    }
-    if (!S_ISREG(named.st_mode)) throw Failure(err::pathFileAccess);
-    Descriptor source;
-    source.fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (source.fd < 0) {
-        if (errno == ENOENT) return false;
-        fail(errno, from);
-    }
-    struct stat st {};
-    if (::fstat(source.fd, &st) != 0) fail(errno, from);
-    if (!S_ISREG(st.st_mode)) throw Failure(err::pathFileAccess);
-    char buf[65536];
-    const auto readSome = [&]() {
-        for (;;) {
-            const ssize_t n = ::read(source.fd, buf, sizeof buf);
-            if (n >= 0) return static_cast<std::size_t>(n);
-            if (errno != EINTR) fail(errno, from);
-        }
-    };
-    if (static_cast<std::size_t>(st.st_size) == unlessItHolds.size()) {
-        std::string held;
-        for (std::size_t n; held.size() <= unlessItHolds.size() && (n = readSome()) > 0;) held.append(buf, n);
-        if (held == unlessItHolds) return false;
-        if (::lseek(source.fd, 0, SEEK_SET) != 0) fail(errno, from);
-    }
-    replaceFile(to, [&](int fd, const std::string& target) {
-        for (std::size_t n; (n = readSome()) > 0;) writeAll(fd, buf, n, target);
-    });
+    CopySource source(from);
+    if (!source.open() || source.holds(unlessItHolds)) return false;
+    replaceFile(to, [&](int fd, const std::string& target) { source.copyTo(fd, target); });
+    return true;
+}
+
+void writePrivateFile(const std::string& path, const std::string& text) {
+    replacePrivateFile(path, false, [&](int fd) { writeAll(fd, text.data(), text.size(), path); });
+}
+
+bool copyToPrivateFile(const std::string& from, const std::string& to, const std::string& unlessItHolds) {
+    CopySource source(from);
+    if (!source.open() || source.holds(unlessItHolds)) return false;
+    replacePrivateFile(to, true, [&](int fd) { source.copyTo(fd, to); });
     return true;
 }
 

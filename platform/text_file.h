@@ -28,9 +28,12 @@ struct InputFile {
 // A file whose bytes are all in memory.
 InputFile inMemory(std::string bytes);
 
+enum class Links { follow, refuse };
+
 // Opens a regular file without ever waiting on it; raises Failure with the
-// error number of what went wrong (75 for what is no regular file).
-InputFile openForReading(const std::string& path);
+// error number of what went wrong (75 for what is no regular file, and with
+// Links::refuse for a symbolic link).
+InputFile openForReading(const std::string& path, Links links = Links::follow);
 
 // Reads the next block once bytes[pos..] is used up; false at the end of the
 // file. Raises Failure when reading fails.
@@ -41,7 +44,7 @@ inline bool moreInput(InputFile& f) { return f.pos < f.bytes.size() || refillInp
 
 // The whole of a file that is small by its nature; raises Failure as
 // openForReading does, and with 75 when it holds more than maxBytes.
-std::string readSmallFile(const std::string& path, std::size_t maxBytes);
+std::string readSmallFile(const std::string& path, std::size_t maxBytes, Links links = Links::follow);
 
 // Replaces (or creates) the file at path with text. The old file stays as it
 // was unless the new one was written completely; nothing else is left behind.
@@ -54,6 +57,17 @@ void writeFileAtomically(const std::string& path, const std::string& text);
 // with nothing written, when there is no file at `from` or it holds exactly
 // `unlessItHolds`.
 bool copyFileAtomically(const std::string& from, const std::string& to, const std::string& unlessItHolds);
+
+// A file of the user's own, in a directory that is the user's own (the state
+// directory): written the way writeFileAtomically writes, but always with mode
+// 0600, by way of a temporary file made with O_EXCL and O_NOFOLLOW in the
+// opened directory. A symbolic link of that name is replaced, never followed.
+// Temporary files of such writes that were killed go with the next write in
+// that directory.
+void writePrivateFile(const std::string& path, const std::string& text);
+// Copies the file at `from` to the private file at `to`, a name not taken yet
+// (75 when it is), as copyFileAtomically copies.
+bool copyToPrivateFile(const std::string& from, const std::string& to, const std::string& unlessItHolds);
 
 // The error number for an errno value met while accessing path.
 int errorNumberOf(int errnoValue, const std::string& path);

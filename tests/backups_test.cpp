@@ -20,12 +20,11 @@ namespace fs = std::filesystem;
 std::vector<std::pair<std::string, std::string>> backupsOf(const vt::Sandbox& box, const std::string& level) {
     std::vector<std::pair<std::string, std::string>> found;
     std::error_code ec;
-    for (const auto& folder : fs::directory_iterator(box.state + "/vexoedit/backups", ec))
-        for (const auto& e : fs::directory_iterator(folder.path())) {
-            const std::string name = e.path().filename().string();
-            if (name.rfind("level" + level + ".dat.", 0) == 0)
-                found.emplace_back(name, box.readFile(fs::relative(e.path(), box.dir).string()));
-        }
+    for (const auto& e : fs::recursive_directory_iterator(box.state + "/vexoedit/backups", ec)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_regular_file() && name.rfind("level" + level + ".dat.", 0) == 0)
+            found.emplace_back(name, box.readFile(fs::relative(e.path(), box.dir).string()));
+    }
     std::sort(found.begin(), found.end());
     return found;
 }
@@ -43,9 +42,10 @@ TEST(Backups, ThreeSavesKeepTheTwoEarlierVersions) {
     // A person finds the level and the time in the name.
     const std::regex stamped(R"(level8\.dat\.20\d\d-\d\d-\d\d_\d\d-\d\d-\d\d\.\d{3}(-\d+)?)");
     for (const auto& [name, bytes] : backups) EXPECT_TRUE(std::regex_match(name, stamped)) << name;
-    // The folder names the install directory.
-    const std::string folder = fs::directory_iterator(box.state + "/vexoedit/backups")->path().filename().string();
-    EXPECT_NE(folder.find("levels"), std::string::npos) << folder;
+    // The folders name the install directory and the level file.
+    const fs::path folder = fs::directory_iterator(box.state + "/vexoedit/backups")->path();
+    EXPECT_NE(folder.filename().string().find("levels"), std::string::npos) << folder;
+    EXPECT_TRUE(fs::is_directory(folder / "level8.dat"));
 }
 
 TEST(Backups, TheNewestTwentyAreKeptAndASaveOfTheSameBytesAddsNone) {
@@ -87,7 +87,7 @@ TEST(Backups, ABackupIsNamedAndDatedByWhenItsVersionWasSaved) {
     EXPECT_EQ(backups[0].first, "level8.dat.2026-01-02_03-04-05.678");
     struct stat st {};
     const std::string folder = fs::directory_iterator(box.state + "/vexoedit/backups")->path().string();
-    ASSERT_EQ(stat((folder + "/" + backups[0].first).c_str(), &st), 0);
+    ASSERT_EQ(stat((folder + "/level8.dat/" + backups[0].first).c_str(), &st), 0);
     EXPECT_EQ(st.st_mtim.tv_sec, when.tv_sec);
     EXPECT_EQ(st.st_mtim.tv_nsec, when.tv_nsec);
     EXPECT_EQ(st.st_mode & 07777, 0600u);

@@ -29,7 +29,7 @@ std::string fieldName(const char* label) {
 
 bool boxTable() { return model::editor.editTable == model::Table::boxes; }
 
-// How many items the object's record has in a level file, by its kind now.
+// How many items the object's record has in a level file, by its kind as a save writes it.
 int savedItems(int slot) {
     int items = 0;
     auto count = [&](const levelfile::Item&, float v) {
@@ -37,9 +37,9 @@ int savedItems(int slot) {
         return v;  // stored back unchanged
     };
     if (boxTable())
-        levelfile::visitBoxRecord(model::level, slot, count);
+        levelfile::visitBoxRecord(model::level, slot, count, levelfile::KindRule::printed);
     else
-        levelfile::visitPointRecord(model::level, slot, count);
+        levelfile::visitPointRecord(model::level, slot, count, levelfile::KindRule::printed);
     return items;
 }
 
