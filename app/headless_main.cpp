@@ -62,8 +62,10 @@ void printHelp() {
               << shared::helpTable(shared::propertyKeys)
               << "\nExit status: 0 when the script ran out or pressed Esc; 1 when an error\n"
                  "message ended the editor (its lines are also on standard error); 2 for bad\n"
-                 "arguments or a script that cannot be read, has a mistake or comes to more\n"
-                 "than 50,000,000 keys; 3 when a page could not be written.\n";
+                 "arguments, a directory or a device other than a terminal as the script, or a\n"
+                 "script that cannot be read, has a mistake or comes to more than 50,000,000\n"
+                 "keys (through a pipe, the keys before the mistake have run); 3 when a page\n"
+                 "could not be written.\n";
 }
 
 int refuse(const std::string& why) {

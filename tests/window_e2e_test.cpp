@@ -653,6 +653,16 @@ TEST_F(WindowE2E, KeyCardComesAndGoesAndNoKeyReachesTheEditorMeanwhile) {
     EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
 }
 
+// SDL drops a click that comes within 10 ms of the window taking focus, and
+// under load the two come in one batch. A first click that hands the editor
+// nothing uses that grace up: with --plain where the cursor starts, else on
+// the strip's text, right of everything it says.
+bool clickAwayFocusGrace(const PrivateX& x, const std::string& window, bool plain) {
+    const int fx = plain ? 320 : 630, fy = plain ? 240 : window::stripTextTop + 12;
+    return std::system(x.run("xdotool mousemove --window " + window + " " + std::to_string(2 * fx + 1) + " " +
+                             std::to_string(2 * fy + 1) + " click 1").c_str()) == 0;
+}
+
 TEST_F(WindowE2E, ClickMovesTheCursorAsTheArrowKeysWould) {
     vt::Sandbox reference;
     vt::Run headless = vt::runHeadless(reference, "Right*8 Up*8 \"c\" \"s\" \"7\" Enter");
@@ -669,6 +679,7 @@ TEST_F(WindowE2E, ClickMovesTheCursorAsTheArrowKeysWould) {
         return std::system(x->run("xdotool mousemove --window " + window + " " + std::to_string(2 * px + 1) + " " +
                                   std::to_string(2 * py + 1) + " click 1").c_str()) == 0;
     };
+    ASSERT_TRUE(clickAwayFocusGrace(*x, window, true));
     ASSERT_TRUE(click(403, 163));
     ASSERT_TRUE(type(*x, "c s"));
     ASSERT_TRUE(click(100, 100));
@@ -1082,6 +1093,7 @@ TEST_F(WindowE2E, TheMousePlacesAndSelectsWithKeysThatTheKeyLogReplays) {
     const std::string w = focusedWindow(*x);
     ASSERT_FALSE(w.empty()) << box.readFile("stderr.txt");
     awaitStrip(*x, w, {{0, "x 320 y 240"}});
+    ASSERT_TRUE(clickAwayFocusGrace(*x, w, false));
 
     // The wheel over the swatch; the pen colour is the kind-1 box's at placement.
     ASSERT_TRUE(mouse(*x, to(w, (window::swatchColumn - 1) * 8 + 4, window::stripTextTop + 3) + " click 4"));
