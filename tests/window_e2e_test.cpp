@@ -390,7 +390,8 @@ TEST_F(WindowE2E, TypedSessionSavesAndShowsWhatTheHeadlessRunnerDoes) {
 TEST_F(WindowE2E, CtrlZUndoesAndCtrlYOrCtrlShiftZRedoByTheKeysLabels) {
     ASSERT_TRUE(onPath("setxkbmap")) << "setxkbmap is needed to give the display a German layout";
     ASSERT_EQ(std::system(x->run("setxkbmap de").c_str()), 0);
-    const std::vector<Step> placing{{"Left", "Left", 3}, {"p", "\"p\"", 1}, {"Down", "Down", 4},
+    // F2 and F3 are the window's own keys, but not with --plain: they reach the editor.
+    const std::vector<Step> placing{{"F2", "F2", 1}, {"F3", "F3", 1}, {"Left", "Left", 3}, {"p", "\"p\"", 1}, {"Down", "Down", 4},
                                     {"p", "\"p\"", 1}, {"Right", "Right", 2}, {"c", "\"c\"", 1}};
     vt::Sandbox reference;
     vt::Run undone = vt::runHeadless(reference, scriptKeys(placing) + "Undo");
@@ -1218,6 +1219,22 @@ TEST_F(WindowE2E, LevelQuestionSaysWhatEnterWillDo) {
     ASSERT_TRUE(type(*x, "Escape Escape"));
     EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
     EXPECT_FALSE(box.exists("levels/levelabc.dat"));
+}
+
+// Xvfb runs no window manager: the window keeps its size through F11, and
+// the frame must be laid out for that size, the whole strip in view.
+TEST_F(WindowE2E, FullScreenWithoutAWindowManagerShowsTheWholeFrame) {
+    vt::Sandbox box;
+    Child editor;
+    std::string window = startWithStrip(editor, *x, box);
+    ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
+    ASSERT_TRUE(type(*x, "F11 Right"));
+    auto frame = awaitStrip(*x, window, {{0, "level 999"}, {0, "x 330 y 240"}, {0, "F1 keys"}, {1, "boxes 0/200"}});
+    EXPECT_EQ(frameAt(frame, 330, 232), 15) << "the crosshair, where the cursor is";
+    ASSERT_TRUE(type(*x, "F11 Right"));
+    awaitStrip(*x, window, {{0, "level 999"}, {0, "x 340 y 240"}, {0, "F1 keys"}, {1, "boxes 0/200"}});
+    ASSERT_TRUE(type(*x, "Escape"));
+    EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/window/frame.h"
+#include "app/window/size_on_screen.h"
 #include "app/window/title.h"
 #include "platform/page.h"
 
@@ -33,6 +34,9 @@ struct Display {
     Frame shown{};  // as last presented
     bool stale = true;  // the window shows nothing to build on
     int surfaceWidth = 0, surfaceHeight = 0;
+    // The window's size as the display server has it, when it could be asked;
+    // measured again whenever the window may have changed.
+    std::optional<std::pair<int, int>> onScreen;
     bool titled = false;
     std::string title;
 };
@@ -46,7 +50,15 @@ struct Layout {
     int left, top, width, height, frameHeight;
 };
 
-Layout layoutOf(const SDL_Surface* s) {
+// Laid out for the part of the surface that the window really shows.
+Layout layoutOf(const SDL_Surface* surface) {
+    struct {
+        int w, h;
+    } area{surface->w, surface->h}, *s = &area;
+    if (display.onScreen) {
+        area.w = std::min(area.w, display.onScreen->first);
+        area.h = std::min(area.h, display.onScreen->second);
+    }
     const int h = frameHeight();
     double fit = std::min(static_cast<double>(s->w) / frameWidth, static_cast<double>(s->h) / h);
     int scale = std::max(1, static_cast<int>(fit));
@@ -258,7 +270,10 @@ std::string openDisplay() {
 void presentPage() {
     SDL_Surface* s = SDL_GetWindowSurface(display.window);
     if (!s) return;
-    if (s->w != display.surfaceWidth || s->h != display.surfaceHeight) display.stale = true;
+    if (s->w != display.surfaceWidth || s->h != display.surfaceHeight) {
+        display.stale = true;
+        display.onScreen = sizeOnScreen(display.window);
+    }
     composeFrame(display.next);
     Layout l = layoutOf(s);
     // Shrunk frames are repainted whole, so only when something changed.
@@ -296,6 +311,7 @@ std::optional<std::pair<int, int>> framePointAt(int x, int y) {
 }
 
 void presentAll() {
+    display.onScreen = sizeOnScreen(display.window);
     display.stale = true;
     presentPage();
 }

@@ -20,6 +20,8 @@ View view;
 int frameHeight() { return view.plain ? platform::pageHeight : fullFrameHeight; }
 
 void composeFrame(Frame& f) {
+    // The panel and the strip show the same look.
+    lookAtLevelQuestion();
     if (view.fileView && !view.plain && !view.ended) {
         const platform::Page& file = fileViewPage();
         std::copy(file.pixels.begin(), file.pixels.end(), f.begin());

@@ -184,9 +184,9 @@ std::optional<Look> lookWanted() {
 bool same(const Look& a, const Look& b) { return a.installPath == b.installPath && a.answer == b.answer; }
 
 // Hands the wanted look to the reader once, and takes in what it found.
-const Seen* current() {
+void takeIn() {
     const std::optional<Look> wanted = lookWanted();
-    if (!wanted || !reader.started) return nullptr;
+    if (!wanted || !reader.started) return;
     std::optional<Found> found;
     {
         std::lock_guard<std::mutex> hold(reader.lock);
@@ -205,7 +205,12 @@ const Seen* current() {
         seen = seeFound(*found);
         model::editor = editor;
     }
-    return seen && same(seen->look, *wanted) ? &*seen : nullptr;
+}
+
+// What was taken in for the answer typed now, if anything yet.
+const Seen* current() {
+    const std::optional<Look> wanted = lookWanted();
+    return wanted && seen && same(seen->look, *wanted) ? &*seen : nullptr;
 }
 
 std::string wholeOf(float v) { return std::to_string(static_cast<long>(v)); }
@@ -299,6 +304,8 @@ std::vector<std::string> listLines(const std::vector<std::string>& levels) {
 }  // namespace
 
 unsigned levelQuestionEvent() { return reader.event; }
+
+void lookAtLevelQuestion() { takeIn(); }
 
 void startLevelQuestionReader() {
     if (reader.started) return;
