@@ -1,5 +1,7 @@
 #include "tests/test_support.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +48,10 @@ std::string Sandbox::readFile(const std::string& relative) const {
 }
 
 bool Sandbox::exists(const std::string& relative) const { return fs::exists(dir + "/" + relative); }
+
+bool Sandbox::makeDevice(const std::string& relative, unsigned minor) const {
+    return ::mknod((dir + "/" + relative).c_str(), S_IFCHR | 0666, ::makedev(1, minor)) == 0;
+}
 
 std::string Run::row(int r) const {
     std::istringstream lines(text);

@@ -23,6 +23,9 @@ struct Sandbox {
     void writeFile(const std::string& relative, const std::string& bytes) const;
     std::string readFile(const std::string& relative) const;
     bool exists(const std::string& relative) const;
+    // A character device of the sandbox's own with the numbers of /dev/zero
+    // (minor 5) or /dev/null (minor 3); false where mknod is not allowed.
+    bool makeDevice(const std::string& relative, unsigned minor) const;
     // level<num>.dat in the install directory.
     void writeLevel(const std::string& num, const std::string& bytes) const { writeFile("levels/level" + num + ".dat", bytes); }
     std::string readLevel(const std::string& num) const { return readFile("levels/level" + num + ".dat"); }

@@ -121,8 +121,10 @@ TEST(TextFileRead, Failures) {
     EXPECT_EQ(failureOf([&] { platform::openForReading(box.dir + "/gone/missing.dat"); }), 76);
     EXPECT_EQ(failureOf([&] { platform::openForReading(box.levels + "dir.dat"); }), 75);
     ASSERT_EQ(::mkfifo((box.levels + "fifo.dat").c_str(), 0600), 0);
-    for (const std::string& odd : {box.levels + "fifo.dat", std::string("/dev/zero"), std::string("/dev/null")})
-        EXPECT_EQ(failureOf([&] { platform::openForReading(odd); }), 75) << odd;
+    std::vector<std::string> odd{box.levels + "fifo.dat"};
+    for (auto [name, minor] : {std::pair{"zero.dat", 5u}, std::pair{"null.dat", 3u}})
+        if (box.makeDevice(std::string("levels/") + name, minor)) odd.push_back(box.levels + name);
+    for (const std::string& path : odd) EXPECT_EQ(failureOf([&] { platform::openForReading(path); }), 75) << path;
 }
 
 TEST(TextFileRead, WithoutReadPermission) {

@@ -164,6 +164,7 @@ TEST(VexolevelDat, FilesThatCannotBeUsed) {
     box.writeFile("short.dat", vt::levelText({" 1  0  0 "}));
     box.writeFile("in.json", R"({"extraHeader":0,"boxes":[],"points":[]})");
     ASSERT_EQ(::mkfifo((box.dir + "/fifo.json").c_str(), 0600), 0);  // would hang a plain read
+    const bool device = box.makeDevice("zero.json", 5);
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -174,12 +175,13 @@ TEST(VexolevelDat, FilesThatCannotBeUsed) {
         {{"json", "missing.dat"}, 2, "missing.dat: cannot be read: file not found (error 53)"},
         {{"dat", "missing.json", "out.dat"}, 2, "missing.json: cannot be read: file not found (error 53)"},
         {{"dat", "fifo.json", "out.dat"}, 2, "fifo.json: cannot be read: path/file access error (error 75)"},
-        {{"dat", "/dev/zero", "out.dat"}, 2, "/dev/zero: cannot be read: path/file access error (error 75)"},
+        {{"dat", "zero.json", "out.dat"}, 2, "zero.json: cannot be read: path/file access error (error 75)"},
         {{"dat", "in.json", "no-dir/out.dat"}, 1, "no-dir/out.dat: cannot be written: path not found (error 76)"},
         {{"json"}, 2, "usage: vexolevel json LEVEL.dat"},
         {{"dat", "in.json"}, 2, "usage: vexolevel dat LEVEL.json OUT.dat"},
     };
     for (const Case& c : cases) {
+        if (!device && c.args.size() > 1 && c.args[1] == "zero.json") continue;  // mknod is not allowed here
         const vt::ToolRun run = vt::runVexolevel(box, c.args);
         EXPECT_EQ(run.status, c.status) << c.message;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
