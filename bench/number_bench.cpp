@@ -1,9 +1,9 @@
 // Numbers as text beside the C library's own conversions of the same values.
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -88,10 +88,18 @@ void parseNumber(benchmark::State& state, std::vector<float> (*set)()) {
     for (auto _ : state) benchmark::DoNotOptimize(platform::parseNumber(texts[i++ % setSize]));
 }
 
-void strtodFloor(benchmark::State& state, std::vector<float> (*set)()) {
+// The fastest conversion the standard library has, to single precision as
+// the editor stores; the sign position's blank is not its grammar.
+void fromCharsFloor(benchmark::State& state, std::vector<float> (*set)()) {
     const std::vector<std::string> texts = textsOf(set());
     std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(std::strtod(texts[i++ % setSize].c_str(), nullptr));
+    for (auto _ : state) {
+        const std::string& t = texts[i++ % setSize];
+        const char* first = t.data() + (t[0] == ' ');
+        float v = 0;
+        benchmark::DoNotOptimize(std::from_chars(first, t.data() + t.size(), v));
+        benchmark::DoNotOptimize(v);
+    }
 }
 
 }  // namespace
@@ -109,6 +117,6 @@ BENCHMARK_CAPTURE(snprintfFloor, ties, exactTies);
 BENCHMARK_CAPTURE(parseNumber, whole, wholeValues);
 BENCHMARK_CAPTURE(parseNumber, editor, editorValues);
 BENCHMARK_CAPTURE(parseNumber, every, everyMagnitude);
-BENCHMARK_CAPTURE(strtodFloor, whole, wholeValues);
-BENCHMARK_CAPTURE(strtodFloor, editor, editorValues);
-BENCHMARK_CAPTURE(strtodFloor, every, everyMagnitude);
+BENCHMARK_CAPTURE(fromCharsFloor, whole, wholeValues);
+BENCHMARK_CAPTURE(fromCharsFloor, editor, editorValues);
+BENCHMARK_CAPTURE(fromCharsFloor, every, everyMagnitude);

@@ -38,9 +38,25 @@ int colourIndex(float c) {
 
 bool onPage(double x, double y) { return x >= 0 && x < pageWidth && y >= 0 && y < pageHeight; }
 
+// The rows drawn into while a GraphicsBatch lives, marked when it ends.
+bool batching = false;
+RowSet batchRows{};
+
+// Text rows of which any pixel row is in `rows` are drawn over.
+void markTextRows(const RowSet& rows) {
+    for (int row = 0; row < cellRows; ++row) {
+        const int y = row * cellSize;
+        if ((rows[static_cast<std::size_t>(y / 64)] >> (y % 64)) & 0xFF) page.drawnOver[static_cast<std::size_t>(row)] = true;
+    }
+}
+
 // Pixel rows y0 to y1 were drawn into by graphics: written, and their text
 // rows drawn over.
 void drawnOver(int y0, int y1) {
+    if (batching) {
+        addRows(batchRows, y0, y1);
+        return;
+    }
     for (int row = y0 / cellSize; row <= y1 / cellSize; ++row) page.drawnOver[static_cast<std::size_t>(row)] = true;
     addRows(page.rowsWritten, y0, y1);
 }
@@ -74,12 +90,15 @@ struct EllipseShape {
     std::vector<int> pageOffsets;  // the same, as distances in the page's pixels
 };
 
-// Levels draw the same few sizes over and over: the last one is kept.
-EllipseShape lastEllipse;
+// Levels draw the same few sizes over and over: the last two are kept.
+std::array<EllipseShape, 2> lastEllipses;
+std::size_t newestEllipse = 0;
 
 const EllipseShape& ellipseShape(double a, double b) {
-    EllipseShape& e = lastEllipse;
-    if (e.a == a && e.b == b) return e;
+    for (const EllipseShape& kept : lastEllipses)
+        if (kept.a == a && kept.b == b) return kept;
+    newestEllipse ^= 1;
+    EllipseShape& e = lastEllipses[newestEllipse];
     e.a = a;
     e.b = b;
     e.ra = static_cast<int>(std::floor(a + 0.5));
@@ -181,8 +200,19 @@ void drawBox(float x1, float y1, float x2, float y2, float c) {
     const bool leftShown = left >= 0, rightShown = right < pageWidth;
     if (topShown) row(fromY);
     if (bottomShown) row(toY);
-    if (leftShown) column(fromX);
-    if (rightShown) column(toX);
+    if (leftShown && rightShown) {
+        // Both vertical edges in one walk down the rows.
+        std::uint8_t* p = &page.pixels[static_cast<std::size_t>(fromY * pageWidth + fromX)];
+        const int width = toX - fromX;
+        for (int y = fromY; y <= toY; ++y, p += pageWidth) {
+            p[0] = colour;
+            p[width] = colour;
+        }
+    } else if (leftShown) {
+        column(fromX);
+    } else if (rightShown) {
+        column(toX);
+    }
     if (leftShown || rightShown) {
         drawnOver(fromY, toY);
         return;
@@ -217,6 +247,17 @@ void drawCircle(float x, float y, float r, float c, std::optional<float> aspect)
     double cx = toPixel(x), cy = toPixel(y);
     if (cx + a + 1 < 0 || cx - a - 1 >= pageWidth || cy + b + 1 < 0 || cy - b - 1 >= pageHeight) return;
     ellipse(static_cast<int>(cx), static_cast<int>(cy), a, b, ci);
+}
+
+GraphicsBatch::GraphicsBatch() {
+    batching = true;
+    batchRows = {};
+}
+
+GraphicsBatch::~GraphicsBatch() {
+    batching = false;
+    addRows(page.rowsWritten, batchRows);
+    markTextRows(batchRows);
 }
 
 void paintCell(std::size_t index, CellText text, const std::array<std::uint64_t, cellSize>& rows) {

@@ -27,6 +27,10 @@ using RowSet = std::array<std::uint64_t, (pageHeight + 63) / 64>;
 
 // Adds rows y0 to y1 of the page.
 inline void addRows(RowSet& s, int y0, int y1) {
+    if (y0 / 64 == y1 / 64) {  // most runs of rows lie in one word
+        s[static_cast<std::size_t>(y0 / 64)] |= (~std::uint64_t{0} >> (63 - (y1 - y0))) << (y0 % 64);
+        return;
+    }
     for (int w = y0 / 64; w <= y1 / 64; ++w) {
         const int from = std::max(y0 - w * 64, 0), to = std::min(y1 - w * 64, 63);
         s[static_cast<std::size_t>(w)] |= (~std::uint64_t{0} >> (63 - (to - from))) << from;
@@ -90,6 +94,15 @@ void fillBox(float x1, float y1, float x2, float y2, float c);
 bool radiusDrawable(float r);
 // Without aspect a round circle. A radius that is not drawable draws nothing.
 void drawCircle(float x, float y, float r, float c, std::optional<float> aspect = std::nullopt);
+// While one lives, the graphics operations gather the rows they draw into
+// and mark them once, when it ends: for drawings of many small shapes. No
+// text may be written meanwhile.
+struct GraphicsBatch {
+    GraphicsBatch();
+    ~GraphicsBatch();
+    GraphicsBatch(const GraphicsBatch&) = delete;
+    GraphicsBatch& operator=(const GraphicsBatch&) = delete;
+};
 // Cell `index` of the text grid shows `text`, drawn as its eight rows of
 // eight pixels (one byte each, left pixel in the lowest byte on a
 // little-endian machine, as memcpy lays them).

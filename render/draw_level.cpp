@@ -1,4 +1,5 @@
 #include "model/model.h"
+#include "platform/page.h"
 #include "render/shapes.h"
 
 namespace render {
@@ -6,6 +7,7 @@ namespace render {
 using model::Table;
 
 void drawLevel() {
+    const platform::GraphicsBatch batch;
     const float boxes = model::level.boxCount;
     for (int i = 1; i <= model::maxBoxes && static_cast<float>(i) <= boxes; ++i) drawShape(Table::boxes, i);
     const float points = model::level.pointCount;

@@ -29,12 +29,23 @@ constexpr std::array<KindLook, 4> pointLooks{{
     {4, Shape::flatEllipse, 0, 10},
 }};
 
+// The looks are those of kinds 1 to N in order: a kind is looked up by its
+// whole number, and only a kind exactly equal to one has a look.
 template <std::size_t N>
 std::optional<KindLook> find(const std::array<KindLook, N>& looks, float kind) {
-    for (const KindLook& look : looks)
-        if (look.kind == kind) return look;
-    return std::nullopt;
+    if (!(kind >= 1 && kind <= static_cast<float>(N))) return std::nullopt;
+    const int whole = static_cast<int>(kind);
+    if (static_cast<float>(whole) != kind) return std::nullopt;
+    return looks[static_cast<std::size_t>(whole - 1)];
 }
+
+template <std::size_t N>
+constexpr bool inKindOrder(const std::array<KindLook, N>& looks) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (looks[i].kind != static_cast<float>(i + 1)) return false;
+    return true;
+}
+static_assert(inKindOrder(boxLooks) && inKindOrder(pointLooks));
 
 }  // namespace
 

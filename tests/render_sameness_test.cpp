@@ -1,0 +1,102 @@
+// drawLevel draws what drawing each object by itself draws, and marks the
+// same rows, on random levels: kinds of every sort, coordinates on and off
+// the page, fractions and radii that cannot be drawn.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "model/model.h"
+#include "platform/page.h"
+#include "render/shapes.h"
+
+namespace {
+
+void randomLevel(std::mt19937& rng) {
+    model::resetModel();
+    auto pick = [&](std::initializer_list<float> values) { return values.begin()[rng() % values.size()]; };
+    auto coordinate = [&] {
+        const float whole = static_cast<float>(static_cast<int>(rng() % 760) - 60);
+        return rng() % 4 == 0 ? whole + pick({0.5f, 0.25f, -0.5f, 0.75f}) : whole;
+    };
+    // Mostly a few dozen objects, now and then full tables.
+    const bool full = rng() % 50 == 0;
+    model::level.boxCount = static_cast<float>(full ? model::maxBoxes : rng() % 41);
+    model::level.pointCount = static_cast<float>(full ? model::maxPoints : rng() % 41);
+    for (int i = 1; i <= model::maxBoxes; ++i) {
+        auto& b = model::level.boxes;
+        b.kind[i] = pick({1, 2, 3, 4, 5, 6, 1, 3, 5, 0, 7, 3.5f, -1});
+        b.x1[i] = coordinate();
+        b.y1[i] = coordinate();
+        b.x2[i] = rng() % 3 ? b.x1[i] + static_cast<float>(rng() % 80) : coordinate();
+        b.y2[i] = rng() % 3 ? b.y1[i] + static_cast<float>(rng() % 60) : coordinate();
+        b.auxX[i] = coordinate();
+        b.auxY[i] = coordinate();
+    }
+    for (int j = 1; j <= model::maxPoints; ++j) {
+        auto& p = model::level.points;
+        p.kind[j] = pick({1, 2, 3, 4, 4, 4, 0, 5, 2.5f});
+        p.x[j] = coordinate();
+        p.y[j] = coordinate();
+        if (j <= model::maxTagged) p.radius[j] = pick({10, 0, 3, 25.5f, -5, 120, 4});
+    }
+}
+
+TEST(RendererSameness, DrawLevelDrawsAndMarksWhatEachObjectDrawnAloneDoes) {
+    std::mt19937 rng(19);
+    for (int n = 0; n < 10000; ++n) {
+        randomLevel(rng);
+        platform::resetPage();
+        platform::page.rowsWritten = {};
+        for (int i = 1; static_cast<float>(i) <= model::level.boxCount; ++i) render::drawShape(model::Table::boxes, i);
+        for (int j = 1; static_cast<float>(j) <= model::level.pointCount; ++j) render::drawShape(model::Table::points, j);
+        const platform::Page reference = platform::page;
+        platform::resetPage();
+        platform::page.rowsWritten = {};
+        render::drawLevel();
+        ASSERT_TRUE(platform::page.pixels == reference.pixels) << "level " << n;
+        ASSERT_TRUE(platform::page.rowsWritten == reference.rowsWritten) << "level " << n;
+        ASSERT_TRUE(platform::page.drawnOver == reference.drawnOver) << "level " << n;
+    }
+}
+
+// An outline is its four edges, each drawn as a line, clipped alike.
+TEST(RendererSameness, ABoxIsItsFourEdges) {
+    std::mt19937 rng(26);
+    auto coordinate = [&] { return static_cast<float>(static_cast<int>(rng() % 800) - 80) + (rng() % 3 == 0 ? 0.5f : 0.0f); };
+    for (int n = 0; n < 10000; ++n) {
+        const float x1 = coordinate(), y1 = coordinate(), x2 = coordinate(), y2 = coordinate(), c = static_cast<float>(1 + rng() % 15);
+        platform::resetPage();
+        platform::drawLine(x1, y1, x2, y1, c);
+        platform::drawLine(x1, y2, x2, y2, c);
+        platform::drawLine(x1, y1, x1, y2, c);
+        platform::drawLine(x2, y1, x2, y2, c);
+        const auto edges = platform::page.pixels;
+        platform::resetPage();
+        platform::drawBox(x1, y1, x2, y2, c);
+        ASSERT_TRUE(platform::page.pixels == edges) << x1 << "," << y1 << " " << x2 << "," << y2;
+    }
+}
+
+// A kind has a look exactly when it equals one of the whole numbers the
+// looks are for, and then it is that kind's look.
+TEST(RendererSameness, KindsLookedUpByTheirWholeNumber) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float kinds[] = {0, -0.0f, 1, 2, 3, 4, 5, 6, 7, 3.5f, -1, nan, inf, -inf, 1e-45f, std::nextafter(1.0f, 0.0f),
+                           std::nextafter(6.0f, 7.0f), std::nextafter(4.0f, 5.0f), 16777217.0f, 4294967296.0f};
+    for (const float k : kinds) {
+        const bool whole = k == std::floor(k);
+        const auto box = render::lookOf(model::Table::boxes, k), point = render::lookOf(model::Table::points, k);
+        EXPECT_EQ(box.has_value(), whole && k >= 1 && k <= 6) << k;
+        EXPECT_EQ(point.has_value(), whole && k >= 1 && k <= 4) << k;
+        if (box) {
+            EXPECT_EQ(box->kind, k);
+        }
+        if (point) {
+            EXPECT_EQ(point->kind, k);
+        }
+    }
+}
+
+}  // namespace
