@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -53,24 +52,30 @@ std::string sessionScript(int keys) {
 ProcessCost runProcess(const std::string& binary, const std::string& script, const std::string& dir, int times) {
     std::vector<double> seconds;
     double megabytes = 0;
+    const std::string result = dir + "launcher-result";
     for (int i = 0; i < times; ++i) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-        std::vector<char*> argv{const_cast<char*>(binary.c_str()), const_cast<char*>(script.c_str()), nullptr};
+        // Through the small launcher, so that the peak is the runner's own.
+        std::vector<char*> argv{const_cast<char*>(VEXO_LAUNCHER_BIN), const_cast<char*>(result.c_str()),
+                                const_cast<char*>(dir.c_str()), const_cast<char*>(binary.c_str()),
+                                const_cast<char*>(script.c_str()), nullptr};
         const auto start = std::chrono::steady_clock::now();
         pid_t pid = 0;
-        if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
             throw std::runtime_error("cannot start " + binary);
         int status = 0;
-        rusage usage{};
-        wait4(pid, &status, 0, &usage);
+        waitpid(pid, &status, 0);
         seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         posix_spawn_file_actions_destroy(&actions);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(binary + " failed on " + script);
-        megabytes = std::max(megabytes, static_cast<double>(usage.ru_maxrss) / 1024);
+        int exitStatus = -1;
+        long kilobytes = 0;
+        std::ifstream(result) >> exitStatus >> kilobytes;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || exitStatus != 0)
+            throw std::runtime_error(binary + " failed on " + script);
+        megabytes = std::max(megabytes, static_cast<double>(kilobytes) / 1024);
     }
     std::sort(seconds.begin(), seconds.end());
     return {seconds[seconds.size() / 2], megabytes};

@@ -638,6 +638,12 @@ TEST_F(WindowE2E, KeyCardComesAndGoesAndNoKeyReachesTheEditorMeanwhile) {
     auto card = awaitStrip(*x, window, {{1, "key card: F1 or Esc closes it"}});
     EXPECT_NE(pageRow(card, 3).find("vexoedit keys"), std::string::npos) << pageRow(card, 3);
     EXPECT_NE(pageRow(card, 5).find("Main loop"), std::string::npos) << pageRow(card, 5);
+    // The window's own keys, in the card's right column.
+    for (const std::string& key : {"F2    ", "F3    "}) {
+        bool listed = false;
+        for (int r = 6; r <= 58; ++r) listed = listed || pageRow(card, r).substr(42, key.size()) == key;
+        EXPECT_TRUE(listed) << key << "is not on the card";
+    }
 
     // n would clear the level, c place a point, Esc end the program.
     ASSERT_TRUE(type(*x, "n c Escape"));
