@@ -232,8 +232,11 @@ std::string errorWords(int number) {
 
 std::string fileName(const Look& l) { return "level" + l.answer + ".dat"; }
 
+const std::string noDirectory = "the install directory is missing: Enter says \"Wrong install Path\"";
+
 std::string saveText(const Seen& s) {
     const std::string file = fileName(s.look);
+    if (s.error == platform::err::pathNotFound) return noDirectory + " and saves nothing";
     std::string text;
     if (!playable(s.look.answer)) {
         const std::string what = s.look.answer.empty() ? "an empty answer" : "\"" + s.look.answer + "\"";
@@ -248,6 +251,7 @@ std::string saveText(const Seen& s) {
 
 std::string openText(const Seen& s) {
     const std::string file = fileName(s.look);
+    if (s.error == platform::err::pathNotFound) return noDirectory + " and keeps this level";
     if (s.error == platform::err::fileNotFound) return "no " + file + ": Enter keeps this level";
     if (!s.read) {
         if (!s.problem.empty()) return file + " cannot be opened: " + s.problem + " - Enter keeps this level";
