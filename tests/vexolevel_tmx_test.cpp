@@ -207,6 +207,7 @@ TEST(VexolevelTmx, EditsInTiledChangeTheLevelAsTheyShow) {
     replaceOnce(map, R"(<objectgroup color="#ffff55")", R"(<group id="30" name="points"><objectgroup color="#ffff55")");
     replaceOnce(map, R"(<objectgroup color="#ffffff" id="12")", R"(</group><objectgroup color="#ffffff" id="12")");
     removeObject(map, "point 2");
+    replaceOnce(map, R"(x="290" y="378.2" width="20" height="3.6")", R"(x="290" y="378.2" width="30" height="3.6")");
     addToLayer(map, "box kind 3", R"(  <object id="40" x="50" y="300" width="40" height="20"/>)");
     addToLayer(map, "point kind 4", R"(  <object id="41" x="250" y="260"><point/></object>)");
     box.writeFile("edited.tmx", map);
@@ -215,7 +216,7 @@ TEST(VexolevelTmx, EditsInTiledChangeTheLevelAsTheyShow) {
     EXPECT_EQ(run.out, vt::levelText({" 5  4  0 ", " 1  110  60  210  90  0 ", " 2  10  10  60  40  7 ",
                                       " 3  300  200  340  210  3  520  230  100 ", " 6  200  100  160  70  0 ",
                                       " 3  50  300  90  320  3  50  300  100 ", " 1  140  150 ", " 3  200  150 ",
-                                      " 4  300  380  10  20 ", " 4  250  260  10  20 "}));
+                                      " 4  305  380  15  20 ", " 4  250  260  10  20 "}));
 }
 
 TEST(VexolevelTmx, WhatALevelCannotHoldIsRefusedWithItsObject) {
@@ -246,6 +247,13 @@ TEST(VexolevelTmx, WhatALevelCannotHoldIsRefusedWithItsObject) {
 </map>)"}},
          R"(object 90 in layer "other points": an object added here has no kind: add it to the layer of its kind)"},
         {&map, {{"</map>", "</mapx>"}}, "line "},
+        {&map, {{R"(name="box 1" x="100")", R"(name="box 1" x="1e40")"}},
+         R"(object 1 in layer "box kind 1": x1: a number is too large for single precision)"},
+        {&map, {{R"( </objectgroup>
+ <objectgroup color="#aa0000")", R"(  <object id="91" x="1e39" y="5"/>
+ </objectgroup>
+ <objectgroup color="#aa0000")"}},
+         R"(object 91 in layer "box kind 1": its place is too large for single precision)"},
         // Box 5, kind 5 with a tag, numbered to come after box 150: the 150th box.
         {&fullMap, {{"name=\"box 5\" x=\"130\" y=\"10\" width=\"20\" height=\"30\">\n   <properties>\n    <property name=\"number\" type=\"float\" value=\"5\" />",
                      "name=\"box 5\" x=\"130\" y=\"10\" width=\"20\" height=\"30\">\n   <properties>\n    <property name=\"number\" type=\"float\" value=\"150.5\" />"}},

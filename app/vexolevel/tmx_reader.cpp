@@ -159,7 +159,7 @@ LevelJson storedObject(Table table, const MapObject& m, const std::map<std::stri
         o["x"] = static_cast<float>(g.shape == Shape::point ? g.x : centreX(g));
         o["y"] = static_cast<float>(g.shape == Shape::point ? g.y : centreY(g));
         const auto look = render::lookOf(table, kind);
-        if (look && look->shape == render::Shape::flatEllipse && std::fabs(g.width - was.width) > 0)
+        if (look && look->shape == render::Shape::flatEllipse && !sameValue(g.width, was.width))
             o["radius"] = static_cast<float>(g.width / 2);
         return o;
     }
@@ -196,6 +196,8 @@ void placeNew(Table table, float kind, const MapObject& m) {
     const Geometry& g = m.geometry;
     const bool point = g.shape == Shape::point;
     const double x1 = g.x, y1 = g.y, x2 = g.x + g.width, y2 = g.y + g.height;
+    for (const double v : {x1, y1, x2, y2})
+        if (!std::isfinite(static_cast<float>(v))) m.refuse("its place is too large for single precision");
     auto cursorTo = [](double x, double y) {
         model::editor.cursorX = static_cast<float>(x);
         model::editor.cursorY = static_cast<float>(y);

@@ -12,15 +12,13 @@ namespace {
 
 constexpr double flatAspect = 0.18;
 
-// Geometry written from single-precision values reads back as the same
-// single-precision value, or within what six digits keep.
-bool near(double a, double b) {
+}  // namespace
+
+bool sameValue(double a, double b) {
     constexpr double sixDigits = 1e-5;
     return static_cast<float>(a) == static_cast<float>(b) ||
            std::fabs(a - b) <= sixDigits * std::max(std::fabs(a), std::fabs(b));
 }
-
-}  // namespace
 
 std::vector<Layer> layers() {
     std::vector<Layer> all;
@@ -65,7 +63,7 @@ double centreX(const Geometry& g) { return g.x + g.width / 2; }
 double centreY(const Geometry& g) { return g.y + g.height / 2; }
 
 bool sameGeometry(const Geometry& a, const Geometry& b) {
-    return near(a.x, b.x) && near(a.y, b.y) && near(a.width, b.width) && near(a.height, b.height);
+    return sameValue(a.x, b.x) && sameValue(a.y, b.y) && sameValue(a.width, b.width) && sameValue(a.height, b.height);
 }
 
 Geometry boxGeometry(float kind, float x1, float y1, float x2, float y2) {

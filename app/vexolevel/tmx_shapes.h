@@ -53,8 +53,10 @@ Geometry pointAt(double x, double y);
 double centreX(const Geometry& g);
 double centreY(const Geometry& g);
 
-// The same place and size but for Tiled's rounding: Tiled keeps six
-// significant digits of a geometry it writes.
+// The same but for Tiled's rounding: Tiled keeps six significant digits of
+// a geometry it writes, and geometry written from single-precision values
+// reads back as the same single-precision value.
+bool sameValue(double a, double b);
 bool sameGeometry(const Geometry& a, const Geometry& b);
 
 // The geometry a box's main object has: its rectangle, or its first circle.
