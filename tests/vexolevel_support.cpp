@@ -22,14 +22,9 @@ std::string shellQuoted(const std::string& s) {
     return q + "'";
 }
 
-}  // namespace
-
-ToolRun runVexolevel(const Sandbox& box, const std::vector<std::string>& args) {
-    std::string command = "cd " + shellQuoted(box.dir) + " && XDG_STATE_HOME=" + shellQuoted(box.state) +
-                          " '" VEXO_LEVEL_BIN "'";
-    for (const std::string& a : args) command += " " + shellQuoted(a);
-    command += " >tool-out.txt 2>tool-err.txt </dev/null";
-    const int raw = std::system(command.c_str());
+// A shell command line run with its output kept in the sandbox.
+ToolRun ranWithOutput(const Sandbox& box, const std::string& command) {
+    const int raw = std::system((command + " >tool-out.txt 2>tool-err.txt </dev/null").c_str());
     ToolRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
     run.out = box.readFile("tool-out.txt");
@@ -37,17 +32,21 @@ ToolRun runVexolevel(const Sandbox& box, const std::vector<std::string>& args) {
     return run;
 }
 
+}  // namespace
+
+ToolRun runVexolevel(const Sandbox& box, const std::vector<std::string>& args) {
+    std::string command = "cd " + shellQuoted(box.dir) + " && XDG_STATE_HOME=" + shellQuoted(box.state) +
+                          " '" VEXO_LEVEL_BIN "'";
+    for (const std::string& a : args) command += " " + shellQuoted(a);
+    return ranWithOutput(box, command);
+}
+
 ToolRun runShell(const Sandbox& box, const std::string& command) {
     box.writeFile("tool-command.sh", command + "\n");
     const std::string line = "cd " + shellQuoted(box.dir) + " && mkdir -p state && HOME=" + shellQuoted(box.state) +
                              " XDG_STATE_HOME=" + shellQuoted(box.state) + " VEXOLEVEL='" VEXO_LEVEL_BIN
-                             "' sh tool-command.sh >tool-out.txt 2>tool-err.txt </dev/null";
-    const int raw = std::system(line.c_str());
-    ToolRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    run.out = box.readFile("tool-out.txt");
-    run.err = box.readFile("tool-err.txt");
-    return run;
+                             "' sh tool-command.sh";
+    return ranWithOutput(box, line);
 }
 
 std::string everyKindLevel() {
