@@ -55,6 +55,7 @@ test: build build-asan deb
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 	fuzz/run 15 $(JOBS)
+	$(MAKE) test-windows
 
 # Each libFuzzer target for SECONDS seconds from its corpus.
 fuzz: deps
@@ -90,4 +91,35 @@ bench: build
 	bench/run
 
 clean:
-	rm -rf build build-release build-asan build-fuzz build-deb
+	rm -rf build build-release build-asan build-fuzz build-deb $(WINDOWS_BUILD)/out
+
+# The Windows programs, cross-built with Debian's MinGW-w64; their libraries
+# are built once from Debian's source packages into build-windows/deps. The
+# tests run them under Wine.
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev dpkg-dev zip
+WINDOWS_TEST_PACKAGES := wine64
+WINDOWS_BUILD := build-windows
+WINDOWS_VERSION := $(shell sed -n 1p VERSION)
+
+.PHONY: windows windows-deps test-windows windows-zip
+
+windows-deps: deps-build
+	$(call need,$(WINDOWS_PACKAGES))
+	@windows/add-deb-src
+	windows/build-deps $(WINDOWS_BUILD)/deps $(JOBS)
+
+windows: windows-deps
+	cmake -S . -B $(WINDOWS_BUILD)/out -DCMAKE_TOOLCHAIN_FILE=windows/toolchain.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVEXO_WINDOWS_DEPS=$(CURDIR)/$(WINDOWS_BUILD)/deps -DVEXO_LINUX_BIN=$(CURDIR)/build/bin >/dev/null
+	cmake --build $(WINDOWS_BUILD)/out -j $(JOBS)
+
+# Under Wine, in a prefix and home made for this run inside the build
+# directory and removed after it.
+test-windows: windows build
+	$(call need,$(WINDOWS_TEST_PACKAGES))
+	rm -rf $(WINDOWS_BUILD)/out/wine
+	cd $(WINDOWS_BUILD)/out && ctest --output-on-failure -j $(JOBS); status=$$?; \
+	  ../../windows/wine-run --end wine; exit $$status
+
+windows-zip: windows
+	windows/make-zip $(WINDOWS_BUILD)/out $(WINDOWS_BUILD)/deps $(WINDOWS_BUILD)/vexoedit-$(WINDOWS_VERSION)-windows-x86_64.zip

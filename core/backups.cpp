@@ -1,10 +1,5 @@
 #include "core/backups.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -14,6 +9,7 @@
 #include "core/state_trust.h"
 #include "model/model.h"
 #include "platform/failure.h"
+#include "platform/file_system.h"
 #include "platform/name_hash.h"
 #include "platform/state_dir.h"
 #include "platform/text_file.h"
@@ -34,67 +30,52 @@ std::string folderOf(const std::string& installPath) {
 }
 
 // "2026-12-22_19-40-12.345": sorts as the times do.
-std::string stampOf(const timespec& t) {
+std::string stampOf(long long nanoseconds) {
+    const std::time_t seconds = static_cast<std::time_t>(nanoseconds / 1000000000);
     char text[40];
-    std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", std::localtime(&t.tv_sec));
-    std::snprintf(text + n, sizeof text - n, ".%03d", static_cast<int>(t.tv_nsec / 1000000));
+    std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", std::localtime(&seconds));
+    std::snprintf(text + n, sizeof text - n, ".%03d", static_cast<int>(nanoseconds / 1000000 % 1000));
     return text;
-}
-
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
 }
 
 // All but the newest backupsPerLevel backups of the level file go.
 void removeOldest(const std::string& dir, const std::string& prefix) {
     std::vector<std::string> names;
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return;
-    while (const dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        if (name.size() >= prefix.size() + 23 && name.compare(0, prefix.size(), prefix) == 0) names.push_back(name);
-    }
-    ::closedir(d);
+    for (std::string& name : platform::namesIn(dir))
+        if (name.size() >= prefix.size() + 23 && name.compare(0, prefix.size(), prefix) == 0) names.push_back(std::move(name));
     if (names.size() <= static_cast<std::size_t>(backupsPerLevel)) return;
     std::sort(names.begin(), names.end());
-    for (std::size_t i = 0; i + backupsPerLevel < names.size(); ++i) ::unlink((dir + names[i]).c_str());
-}
-
-std::string baseName(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    for (std::size_t i = 0; i + backupsPerLevel < names.size(); ++i) platform::removeFile(dir + names[i]);
 }
 
 // backups/<install directory>/<level file>/ in the state directory: a save
 // looks only at the backups of its own level.
 std::string backupDirectory(const std::string& levelBase) {
-    return platform::stateDirectory("backups/" + folderOf(model::editor.installPath) + "/" + levelBase);
+    return platform::stateDirectory("backups/" + folderOf(platform::withOwnSeparators(model::editor.installPath)) + "/" +
+                                    levelBase);
 }
 
 }  // namespace
 
 std::string keepBackupOf(const std::string& levelPath, const std::string& newBytes) {
-    const std::string prefix = baseName(levelPath) + ".";
+    const std::string prefix = platform::lastPartOf(levelPath) + ".";
     try {
         if (!stateDirectoryUsable()) return "";
         // Named and dated by when the version it keeps was saved.
-        struct stat level {};
-        if (::stat(levelPath.c_str(), &level) != 0) level.st_mtim = timespec{std::time(nullptr), 0};
-        const std::string dir = backupDirectory(baseName(levelPath));
-        const std::string stamp = stampOf(level.st_mtim);
+        long long saved = platform::modifiedNanoseconds(levelPath);
+        if (saved == 0) saved = static_cast<long long>(std::time(nullptr)) * 1000000000;
+        const std::string dir = backupDirectory(platform::lastPartOf(levelPath));
+        const std::string stamp = stampOf(saved);
         std::string name = dir + prefix + stamp;
         // Versions saved within one millisecond.
-        for (int n = 1; exists(name); ++n) name = dir + prefix + stamp + "-" + std::to_string(n);
+        for (int n = 1; platform::nameTaken(name); ++n) name = dir + prefix + stamp + "-" + std::to_string(n);
         if (platform::copyToPrivateFile(levelPath, name, newBytes)) {
             // The folder is the user's own alone, so the name is still the file just made.
-            const timespec times[2] = {level.st_atim, level.st_mtim};
-            ::utimensat(AT_FDCWD, name.c_str(), times, AT_SYMLINK_NOFOLLOW);
-            ::chmod(name.c_str(), level.st_mode & 0600);
+            platform::keepTimesAndOwnersAccess(levelPath, name);
             removeOldest(dir, prefix);
         }
     } catch (const platform::Failure& f) {
-        return "vexoedit: " + baseName(levelPath) + " is saved without a backup of the version it replaces (error " +
+        return "vexoedit: " + platform::lastPartOf(levelPath) + " is saved without a backup of the version it replaces (error " +
                std::to_string(f.number) + ")\n";
     }
     return "";

@@ -1,12 +1,11 @@
 #include "core/config.h"
 
-#include <sys/stat.h>
-
 #include <climits>
 #include <filesystem>
 #include <iostream>
 
 #include "platform/failure.h"
+#include "platform/file_system.h"
 #include "platform/state_dir.h"
 #include "platform/text_file.h"
 
@@ -39,12 +38,11 @@ std::string rememberedConfigFile() {
 
 void chooseConfigFile(const std::string& named, bool useRemembered) {
     remembering = useRemembered;
-    struct stat here;
     std::string remembered;
     if (!named.empty()) {
         configFile = named;
         configSource = ConfigSource::option;
-    } else if (::lstat("config.dat", &here) == 0 || !useRemembered) {
+    } else if (platform::nameTaken("config.dat") || !useRemembered) {
         configFile = "config.dat";
         configSource = ConfigSource::currentDirectory;
     } else if (!(remembered = rememberedConfigFile()).empty()) {

@@ -1,17 +1,12 @@
 #include "core/recovery_store.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "levelfile/level_file.h"
 #include "model/model.h"
 #include "platform/failure.h"
+#include "platform/file_system.h"
+#include "platform/lock_file.h"
 #include "platform/state_dir.h"
 #include "platform/text_file.h"
 
@@ -105,13 +100,7 @@ std::string idOf(const std::string& name) {
 std::string lockPath(const std::string& dir, const std::string& id) { return dir + lockPrefix + id; }
 
 // A run holds the lock of its copy for as long as the copy is its own.
-bool ownerLives(const std::string& dir, const std::string& id) {
-    const int fd = ::open(lockPath(dir, id).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return held;
-}
+bool ownerLives(const std::string& dir, const std::string& id) { return platform::lockHeld(lockPath(dir, id)); }
 
 std::optional<std::string> stateDirectory() {
     try {
@@ -121,20 +110,13 @@ std::optional<std::string> stateDirectory() {
     }
 }
 
-std::vector<std::string> namesIn(const std::string& dir) {
-    std::vector<std::string> names;
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return names;
-    while (const dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
-    ::closedir(d);
-    return names;
-}
+using platform::namesIn;
 
-std::string dirOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
+std::string dirOf(const std::string& path) { return platform::folderPartOf(path); }
 
-std::string idOfPath(const std::string& path) { return idOf(path.substr(path.rfind('/') + 1)); }
+std::string idOfPath(const std::string& path) { return idOf(platform::lastPartOf(path)); }
 
-void removeLock(const std::string& copyPath) { ::unlink(lockPath(dirOf(copyPath), idOfPath(copyPath)).c_str()); }
+void removeLock(const std::string& copyPath) { platform::removeFile(lockPath(dirOf(copyPath), idOfPath(copyPath))); }
 
 }  // namespace
 
@@ -156,16 +138,15 @@ std::vector<LeftCopy> leftCopies() {
         if (c.id.empty() || ownerLives(*dir, c.id)) continue;
         c.path = *dir + name;
         std::string bytes;
-        struct stat st {};
         try {
             bytes = platform::readSmallFile(c.path, maxCopyBytes, platform::Links::refuse);
-            if (::stat(c.path.c_str(), &st) != 0) continue;
+            c.written = platform::modifiedNanoseconds(c.path);
+            if (c.written == 0) continue;
         } catch (const platform::Failure&) {
             continue;  // taken meanwhile, or not ours to read
         }
         if (!read(bytes, c)) continue;
-        if (c.damaged) c.time = st.st_mtime;
-        c.written = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        if (c.damaged) c.time = static_cast<std::time_t>(c.written / 1000000000);
         found.push_back(std::move(c));
     }
     std::sort(found.begin(), found.end(),
@@ -178,23 +159,14 @@ OwnName claimOwnName() {
     const std::time_t now = std::time(nullptr);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-    const std::string base = std::string(stamp) + "-" + std::to_string(::getpid());
+    const std::string base = std::string(stamp) + "-" + std::to_string(platform::processNumber());
     // A run that sets its copy aside takes a new name, maybe within the second.
     for (int n = 1;; ++n) {
         const std::string id = n == 1 ? base : base + "-" + std::to_string(n);
         const std::string path = dir + copyPrefix + id + copySuffix;
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0) continue;
-        const int fd = ::open(lockPath(dir, id).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            throw platform::Failure(platform::errorNumberOf(errno, lockPath(dir, id)));
-        }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(fd);
-            continue;
-        }
-        return {path, fd};
+        if (platform::nameTaken(path)) continue;
+        const int lock = platform::takeNewLock(lockPath(dir, id));
+        if (lock >= 0) return {path, lock};
     }
 }
 
@@ -202,23 +174,23 @@ void letGo(OwnName& name) {
     if (name.lock < 0) return;
     // Gone before it is unlocked, so that nobody finds it held by nobody.
     removeLock(name.path);
-    ::close(name.lock);
+    platform::dropLock(name.lock);
     name = {};
 }
 
 void removeOwn(OwnName& name) {
-    ::unlink(name.path.c_str());
+    platform::removeFile(name.path);
     letGo(name);
 }
 
 bool moveTo(const LeftCopy& copy, const OwnName& name) {
-    if (::rename(copy.path.c_str(), name.path.c_str()) != 0) return false;
+    if (!platform::moveToFreeName(copy.path, name.path)) return false;
     removeLock(copy.path);
     return true;
 }
 
 void discard(const LeftCopy& copy) {
-    ::unlink(copy.path.c_str());
+    platform::removeFile(copy.path);
     removeLock(copy.path);
 }
 
@@ -234,10 +206,10 @@ void removeOldCopies() {
     for (const std::string& name : namesIn(*dir)) {
         if (!name.starts_with(lockPrefix)) continue;
         const std::string id = name.substr(lockPrefix.size());
-        struct stat lock {}, copy {};
-        if (::lstat((*dir + name).c_str(), &lock) != 0 || lock.st_mtime > std::time(nullptr) - 60) continue;
-        if (!ownerLives(*dir, id) && ::lstat((*dir + copyPrefix + id + copySuffix).c_str(), &copy) != 0)
-            ::unlink((*dir + name).c_str());
+        const std::time_t made = platform::modifiedTime(*dir + name);
+        if (made == 0 || made > std::time(nullptr) - 60) continue;
+        if (!ownerLives(*dir, id) && !platform::nameTaken(*dir + copyPrefix + id + copySuffix))
+            platform::removeFile(*dir + name);
     }
 }
 

@@ -18,6 +18,7 @@ constexpr int overflow = 6;
 constexpr int tooManyObjects = 9;
 constexpr int badFileNameOrNumber = 52;
 constexpr int fileNotFound = 53;
+constexpr int fileInUse = 55;  // held open by another program (Windows)
 constexpr int deviceIO = 57;
 constexpr int diskFull = 61;
 constexpr int inputPastEnd = 62;

@@ -1,7 +1,9 @@
 // Backups: every save that replaces a level file keeps the version it replaces.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
+#endif
 
 #include <ctime>
 
@@ -71,6 +73,9 @@ TEST(Backups, ABackupIsNamedAndDatedByWhenItsVersionWasSaved) {
     vt::Sandbox box;
     box.writeLevel("8", "the game's own version");
     const std::string level = box.levels + "level8.dat";
+#ifdef _WIN32
+    GTEST_SKIP() << "sets and reads nanosecond times and mode bits the POSIX way (utimensat, chmod, st_mtim)";
+#else
     // 2026-01-02 03:04:05.678 local time, a file only owner and group may read.
     std::tm saved{};
     saved.tm_year = 126, saved.tm_mon = 0, saved.tm_mday = 2, saved.tm_hour = 3, saved.tm_min = 4, saved.tm_sec = 5;
@@ -91,6 +96,7 @@ TEST(Backups, ABackupIsNamedAndDatedByWhenItsVersionWasSaved) {
     EXPECT_EQ(st.st_mtim.tv_sec, when.tv_sec);
     EXPECT_EQ(st.st_mtim.tv_nsec, when.tv_nsec);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
+#endif
 }
 
 TEST(Backups, VexolevelDatKeepsTheBackupTheEditorWould) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cfloat>
 #include <cmath>
@@ -323,6 +325,9 @@ TEST_F(LevelFile, SaveThatFailsPartWayKeepsTheEarlierFile) {
     box.writeLevel("999", exampleText);
     model::level.boxCount = 200;
     for (int i = 1; i <= 200; ++i) setBox(i, {3, 0.1234567f, 1, 2, 3, 4, 5, 6, 7});
+#ifdef _WIN32
+    GTEST_SKIP() << "a file size limit for one child process is POSIX's (setrlimit, fork)";
+#else
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -347,6 +352,7 @@ TEST_F(LevelFile, SaveThatFailsPartWayKeepsTheEarlierFile) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(box.levels)) names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"level999.dat"});
+#endif
 }
 
 float randomValue(std::mt19937& rng) {

@@ -1,8 +1,6 @@
 // The headless runner's own behaviour: scripts, shots and page text.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -10,6 +8,7 @@
 #include "app/headless/page_text.h"
 #include "platform/page.h"
 #include "platform/text_grid.h"
+#include "tests/sandbox_run.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -65,10 +64,8 @@ struct Answer {
 
 // vexoedit-headless with these arguments in the sandbox, standard input empty.
 Answer headlessWith(const vt::Sandbox& box, const std::string& arguments) {
-    std::string command = "cd '" + box.dir + "' && XDG_STATE_HOME='" + box.state + "' '" VEXO_HEADLESS_BIN "' " + arguments +
-                          " >out.txt 2>err.txt </dev/null";
-    int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, box.readFile("out.txt"), box.readFile("err.txt")};
+    const int status = vt::runInSandbox(box, VEXO_HEADLESS_BIN, vt::wordsOf(arguments), "out.txt", "err.txt");
+    return {status, box.readFile("out.txt"), box.readFile("err.txt")};
 }
 
 TEST(HeadlessRunner, OptionsAreAnsweredWithoutRunning) {

@@ -9,6 +9,7 @@
 #include "model/model.h"
 #include "platform/page.h"
 #include "tests/queue_keyboard.h"
+#include "tests/sandbox_run.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -25,7 +26,7 @@ Ran runIn(const vt::Sandbox& box, std::deque<std::string> keys) {
     platform::useKeyboard(keyboard);
     const auto back = std::filesystem::current_path();
     std::filesystem::current_path(box.dir);
-    setenv("XDG_STATE_HOME", box.state.c_str(), 1);
+    vt::useStateOf(box);
     const int status = core::runEditor({});
     std::filesystem::current_path(back);
     return {platform::page.pixels, model::editor, status};

@@ -1,10 +1,5 @@
 #include "tests/test_support.h"
 
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,15 +8,14 @@
 
 #include "app/shared/page_image.h"
 #include "platform/failure.h"
+#include "tests/sandbox_run.h"
 
 namespace vt {
 
 namespace fs = std::filesystem;
 
 Sandbox::Sandbox() {
-    std::string pattern = (fs::temp_directory_path() / "vexo-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    dir = pattern;
+    dir = newTemporaryDirectory();
     levels = dir + "/levels/";
     state = dir + "/state";
     settings = dir + "/settings";
@@ -49,10 +43,6 @@ std::string Sandbox::readFile(const std::string& relative) const {
 
 bool Sandbox::exists(const std::string& relative) const { return fs::exists(dir + "/" + relative); }
 
-bool Sandbox::makeDevice(const std::string& relative, unsigned minor) const {
-    return ::mknod((dir + "/" + relative).c_str(), S_IFCHR | 0666, ::makedev(1, minor)) == 0;
-}
-
 std::string Run::row(int r) const {
     std::istringstream lines(text);
     std::string line;
@@ -70,16 +60,22 @@ int Run::count(int c) const {
 Run runHeadless(const Sandbox& box, const std::string& script, const std::string& options, const std::string& prefix) {
     box.writeFile("script.keys", script);
     for (const char* f : {"page.png", "page.txt", "stdout.txt", "stderr.txt"}) fs::remove(box.dir + "/" + f);
-    std::string command = "cd '" + box.dir + "' && XDG_STATE_HOME='" + box.state + "' XDG_CONFIG_HOME='" + box.settings + "' " + prefix + " '" VEXO_HEADLESS_BIN "' " +
-                          options + " --shot page.png --text page.txt script.keys >stdout.txt 2>stderr.txt </dev/null";
-    int raw = std::system(command.c_str());
+    std::vector<std::string> args = wordsOf(options);
+    for (const char* a : {"--shot", "page.png", "--text", "page.txt", "script.keys"}) args.push_back(a);
     Run run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    run.status = runInSandbox(box, VEXO_HEADLESS_BIN, args, "stdout.txt", "stderr.txt", prefix);
     run.out = box.readFile("stdout.txt");
     run.err = box.readFile("stderr.txt");
     run.text = box.readFile("page.txt");
     run.pixels = shared::readPagePng(box.dir + "/page.png");
     return run;
+}
+
+std::vector<std::string> wordsOf(const std::string& words) {
+    std::vector<std::string> list;
+    std::istringstream in(words);
+    for (std::string w; in >> w;) list.push_back(w);
+    return list;
 }
 
 std::vector<std::uint8_t> readShot(const std::string& path) { return shared::readPagePng(path); }

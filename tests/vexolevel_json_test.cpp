@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <random>
 
-#include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/stat.h>  // mkfifo
+#endif
 
 #include "levelfile/level_file.h"
 #include "model/model.h"
@@ -163,7 +165,12 @@ TEST(VexolevelDat, FilesThatCannotBeUsed) {
     vt::Sandbox box;
     box.writeFile("short.dat", vt::levelText({" 1  0  0 "}));
     box.writeFile("in.json", R"({"extraHeader":0,"boxes":[],"points":[]})");
+#ifdef _WIN32
+    const bool fifo = false;  // Windows has none
+#else
     ASSERT_EQ(::mkfifo((box.dir + "/fifo.json").c_str(), 0600), 0);  // would hang a plain read
+    const bool fifo = true;
+#endif
     const bool device = box.makeDevice("zero.json", 5);
     struct Case {
         std::vector<std::string> args;
@@ -182,6 +189,7 @@ TEST(VexolevelDat, FilesThatCannotBeUsed) {
     };
     for (const Case& c : cases) {
         if (!device && c.args.size() > 1 && c.args[1] == "zero.json") continue;  // mknod is not allowed here
+        if (!fifo && c.args.size() > 1 && c.args[1] == "fifo.json") continue;
         const vt::ToolRun run = vt::runVexolevel(box, c.args);
         EXPECT_EQ(run.status, c.status) << c.message;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;

@@ -1,7 +1,5 @@
 #include "tests/vexolevel_support.h"
 
-#include <sys/wait.h>
-
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -11,42 +9,16 @@
 
 #include "levelfile/level_file.h"
 #include "model/model.h"
+#include "tests/sandbox_run.h"
 
 namespace vt {
 
-namespace {
-
-std::string shellQuoted(const std::string& s) {
-    std::string q = "'";
-    for (const char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// A shell command line run with its output kept in the sandbox.
-ToolRun ranWithOutput(const Sandbox& box, const std::string& command) {
-    const int raw = std::system((command + " >tool-out.txt 2>tool-err.txt </dev/null").c_str());
+ToolRun runVexolevel(const Sandbox& box, const std::vector<std::string>& args) {
     ToolRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    run.status = runInSandbox(box, VEXO_LEVEL_BIN, args, "tool-out.txt", "tool-err.txt");
     run.out = box.readFile("tool-out.txt");
     run.err = box.readFile("tool-err.txt");
     return run;
-}
-
-}  // namespace
-
-ToolRun runVexolevel(const Sandbox& box, const std::vector<std::string>& args) {
-    std::string command = "cd " + shellQuoted(box.dir) + " && XDG_STATE_HOME=" + shellQuoted(box.state) +
-                          " '" VEXO_LEVEL_BIN "'";
-    for (const std::string& a : args) command += " " + shellQuoted(a);
-    return ranWithOutput(box, command);
-}
-
-ToolRun runShell(const Sandbox& box, const std::string& command) {
-    box.writeFile("tool-command.sh", command + "\n");
-    const std::string line = "cd " + shellQuoted(box.dir) + " && mkdir -p state && HOME=" + shellQuoted(box.state) +
-                             " XDG_STATE_HOME=" + shellQuoted(box.state) + " VEXOLEVEL='" VEXO_LEVEL_BIN
-                             "' sh tool-command.sh";
-    return ranWithOutput(box, line);
 }
 
 std::string everyKindLevel() {

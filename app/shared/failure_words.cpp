@@ -15,12 +15,13 @@ struct Meaning {
 
 namespace err = platform::err;
 
-constexpr std::array<Meaning, 14> meanings{{
+constexpr std::array<Meaning, 15> meanings{{
     {err::radiusNegative, "negative radius"},
     {err::overflow, "a value too large for single precision"},
     {err::tooManyObjects, "more than 200 boxes or points"},
     {err::badFileNameOrNumber, "bad file name or number"},
     {err::fileNotFound, "file not found"},
+    {err::fileInUse, "in use by another program"},
     {err::deviceIO, "device I/O error"},
     {err::diskFull, "disk full"},
     {err::inputPastEnd, "the file ends early"},

@@ -3,6 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+// Windows' names: its descriptors open in text mode unless told otherwise.
+#ifdef _WIN32
+#define O_CLOEXEC (O_NOINHERIT | O_BINARY)
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>

@@ -11,6 +11,7 @@
 #include "core/backups.h"
 #include "levelfile/level_file.h"
 #include "model/model.h"
+#include "platform/file_system.h"
 
 namespace vexolevel {
 
@@ -23,15 +24,12 @@ std::string parseMessage(const std::string& what) {
 }
 
 // The backup the editor's save keeps, in the folder of the file's directory
-// as an install path names it: absolute, ending in '/'. Gives what went wrong.
+// as an install path names it: absolute, ending in a separator. Gives what
+// went wrong.
 std::string keepBackup(const std::string& out, const std::string& bytes) {
-    const std::size_t slash = out.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : out.substr(0, slash);
-    char* real = ::realpath(dir.c_str(), nullptr);
-    if (!real) return "";  // the write says why
-    const std::string absolute = real;
-    std::free(real);
-    model::editor.installPath = absolute.ends_with('/') ? absolute : absolute + "/";
+    const std::string absolute = platform::absoluteFolderOf(out);
+    if (absolute.empty()) return "";  // the write says why
+    model::editor.installPath = absolute;
     std::string trouble = core::keepBackupOf(out, bytes);
     // The editor's words, without its name and line end.
     if (const std::size_t colon = trouble.find(": "); colon != std::string::npos) trouble.erase(0, colon + 2);

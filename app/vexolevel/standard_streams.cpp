@@ -46,7 +46,9 @@ bool writeOutput(const std::string& path, const std::string& text) {
         }
     }
     // A reader that went away is a failure to report, not a signal to die of.
+#ifdef SIGPIPE  // Windows has no such signal: a write just fails
     std::signal(SIGPIPE, SIG_IGN);
+#endif
     for (std::size_t done = 0; done < text.size();) {
         const ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;

@@ -1,7 +1,6 @@
 #include "app/window/level_question.h"
 
 #include <SDL.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -21,6 +20,7 @@
 #include "levelfile/level_file.h"
 #include "model/model.h"
 #include "platform/failure.h"
+#include "platform/file_system.h"
 #include "platform/line_input.h"
 #include "platform/page.h"
 #include "platform/text_file.h"
@@ -99,8 +99,7 @@ Found lookAt(const Look& look) {
     Found f{look, look.installPath + "level" + look.answer + ".dat"};
     try {
         f.bytes = platform::readSmallFile(f.path, largestLook);
-        struct stat st {};
-        if (::stat(f.path.c_str(), &st) == 0) f.modified = st.st_mtime;
+        f.modified = platform::modifiedTime(f.path);
     } catch (const platform::Failure& e) {
         f.error = e.number;
     }

@@ -324,12 +324,6 @@ OwnedDescriptor::~OwnedDescriptor() {
     if (fd >= 0) ::close(fd);
 }
 
-InputFile inMemory(std::string bytes) {
-    InputFile f;
-    f.bytes = std::move(bytes);
-    return f;
-}
-
 InputFile openForReading(const std::string& path, Links links) {
     // What is no regular file is refused before it is opened, since opening
     // some devices already does something.
@@ -364,17 +358,6 @@ bool refillInput(InputFile& f) {
         f.bytes.resize(static_cast<std::size_t>(n));
         return n > 0;
     }
-}
-
-std::string readSmallFile(const std::string& path, std::size_t maxBytes, Links links) {
-    InputFile f = openForReading(path, links);
-    std::string all;
-    while (moreInput(f)) {
-        all.append(f.bytes, f.pos);
-        f.pos = f.bytes.size();
-        if (all.size() > maxBytes) throw Failure(err::pathFileAccess);
-    }
-    return all;
 }
 
 void writeFileAtomically(const std::string& path, const std::string& text) {

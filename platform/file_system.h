@@ -1,0 +1,40 @@
+#pragma once
+// The few things the editor asks of directories and of its own process, in
+// the words of whichever system it runs on. Paths are UTF-8.
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The names in a directory, "." and ".." left out; none when it cannot be read.
+std::vector<std::string> namesIn(const std::string& dir);
+// True when something, even a dangling link, has that name.
+bool nameTaken(const std::string& path);
+// When the file was last changed; 0 when that cannot be had.
+std::time_t modifiedTime(const std::string& path);
+// The same in nanoseconds, which tells apart changes within one second.
+long long modifiedNanoseconds(const std::string& path);
+// Gives a file a new name that no file has; false when it cannot (gone,
+// taken meanwhile).
+bool moveToFreeName(const std::string& from, const std::string& to);
+// Gives `to` the times of `from` and, of its permissions, only what lets
+// the owner read and write (POSIX mode bits 0600; Windows keeps its access
+// list). What cannot be set is left.
+void keepTimesAndOwnersAccess(const std::string& from, const std::string& to);
+// Removes a file; one that is already gone, or cannot go, is left at that.
+void removeFile(const std::string& path);
+// The last part of a path, after its last separator ('/', and on Windows '\').
+std::string lastPartOf(const std::string& path);
+// All before the last part, its separator included.
+std::string folderPartOf(const std::string& path);
+// The path with its separators as the system writes them: '\' for '/' on
+// Windows, as it is on POSIX systems; so that one folder has one name.
+std::string withOwnSeparators(std::string path);
+// The folder that holds path, absolute, links resolved, ending in a
+// separator; empty when it is not there.
+std::string absoluteFolderOf(const std::string& path);
+// The process's own number, to tell runs apart.
+long processNumber();
+
+}  // namespace platform
