@@ -3,17 +3,24 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "levelfile/level_file.h"
 #include "model/model.h"
 
+// Removed when the bench ends, so never destroyed before that.
 const std::string& benchDir() {
-    static const std::string dir = [] {
+    static const std::string* dir = [] {
         struct stat st {};
         std::string pattern = (::stat("/dev/shm", &st) == 0 ? "/dev/shm" : "/tmp") + std::string("/vexo-bench-XXXXXX");
-        return std::string(mkdtemp(pattern.data())) + "/";
+        const std::string* made = new std::string(std::string(mkdtemp(pattern.data())) + "/");
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(*dir, ec);
+        });
+        return made;
     }();
-    return dir;
+    return *dir;
 }
 
 void fullLevel(bool fractions) {

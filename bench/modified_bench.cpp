@@ -34,6 +34,7 @@ void BM_RecoveryCopyAfterAChange(benchmark::State& state) {
     setenv("XDG_STATE_HOME", benchDir().c_str(), 1);
     fullLevel();
     core::markUnmodified();
+    core::startKeepingRecovery("vexoedit_bench");
     for (auto _ : state) {
         model::level.boxes.x1[1] = model::level.boxes.x1[1] + 1;
         core::keepRecoveryCurrent();
@@ -41,6 +42,7 @@ void BM_RecoveryCopyAfterAChange(benchmark::State& state) {
     model::level.boxCount = 0;
     core::markUnmodified();
     core::keepRecoveryCurrent();  // removes the copy
+    core::endKeepingRecovery();
 }
 
 }  // namespace

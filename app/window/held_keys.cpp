@@ -29,7 +29,8 @@ bool workWouldBeLeft() {
 }
 
 std::optional<std::string> pass(const std::string& key) {
-    ++passed;
+    // Keys of the recovery list come before editing and are not counted.
+    if (model::editor.cursorStep != 0) ++passed;
     return key;
 }
 
