@@ -110,6 +110,7 @@ TEST(WindowsFiles, TheGamesBackslashInstallPathIsUsed) {
     box.writeLevel("999", vt::levelText({" 0  1  0 ", " 1  10  20 "}));
     vt::Run run = vt::runHeadless(box, "\"s\" \"5\" Enter \"j\" \"s\" \"5\" Enter");
     EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");  // no warning that the path does not end with '/'
     EXPECT_EQ(box.readLevel("5").substr(0, 11), " 0  2  0 \r\n");
     // The backup of the first save went to %LOCALAPPDATA%.
     bool backedUp = false;
