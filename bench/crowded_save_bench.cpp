@@ -61,14 +61,8 @@ void saveWithBackup(benchmark::State& state, bool crowded) {
 void plainDurableWrite(benchmark::State& state) {
     fullLevel();
     const std::string text = levelfile::levelText(model::level);
-    const std::string path = installDirectory(false) + "plain.dat", tmp = path + ".tmp";
-    for (auto _ : state) {
-        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        benchmark::DoNotOptimize(::write(fd, text.data(), text.size()));
-        ::fsync(fd);
-        ::close(fd);
-        std::rename(tmp.c_str(), path.c_str());
-    }
+    const std::string path = installDirectory(false) + "plain.dat";
+    for (auto _ : state) durableWrite(path, text);
 }
 
 }  // namespace

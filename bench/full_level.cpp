@@ -1,7 +1,10 @@
 #include "bench/full_level.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -51,4 +54,13 @@ void fullLevel(bool fractions) {
         }
     }
     levelfile::writeLevelFile();
+}
+
+void durableWrite(const std::string& path, const std::string& text) {
+    const std::string tmp = path + ".tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::abort();
+    ::fsync(fd);
+    ::close(fd);
+    std::rename(tmp.c_str(), path.c_str());
 }

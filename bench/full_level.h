@@ -10,3 +10,7 @@ const std::string& benchDir();
 // tables, saved as level 1 in benchDir(). Coordinates as the cursor places
 // them (whole numbers), or with fractions.
 void fullLevel(bool fractions = false);
+
+// Written to a temporary beside path, synced and renamed over it: what any
+// durable save costs.
+void durableWrite(const std::string& path, const std::string& text);

@@ -1,8 +1,6 @@
 // A full level read and saved, beside a plain strtof reader of the same bytes
 // and an snprintf writer of the same numbers with the same durable save.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -66,16 +64,11 @@ void snprintfWriterFloor(benchmark::State& state, bool fractions) {
     fullLevel(fractions);
     const std::vector<float> numbers = fileNumbers();
     const std::string path = levelfile::levelFileName();
-    const std::string tmp = path + ".tmp";
     for (auto _ : state) {
         std::string text;
         char buf[32];
         for (float v : numbers) text.append(buf, static_cast<std::size_t>(std::snprintf(buf, sizeof buf, "%.7G ", static_cast<double>(v))));
-        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        benchmark::DoNotOptimize(::write(fd, text.data(), text.size()));
-        ::fsync(fd);
-        ::close(fd);
-        std::rename(tmp.c_str(), path.c_str());
+        durableWrite(path, text);
     }
 }
 
