@@ -13,7 +13,6 @@ FileOutcome lastFile;
 KeyTaker keyTaker = KeyTaker::mainLoop;
 FileTask asking = FileTask::none;
 int endingError = 0;
-std::string boxStartedWith;
 std::string passKey;
 std::string passNotice;
 std::string keptContentOf;
@@ -61,7 +60,6 @@ void resetActivity() {
     keyTaker = KeyTaker::mainLoop;
     asking = FileTask::none;
     endingError = 0;
-    boxStartedWith.clear();
     passKey.clear();
     passNotice.clear();
     keptContentOf.clear();

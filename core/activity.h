@@ -25,8 +25,6 @@ extern FileOutcome lastFile;
 extern FileTask asking;
 extern KeyTaker keyTaker;
 extern int endingError;  // the error number that ended the program; 0 until then
-// The key of the box tool that placed the first corner of the box being placed.
-extern std::string boxStartedWith;
 
 // The key of the main loop's latest pass, and what the editor has to say of
 // it beside the page until the next key: what an Undo or Redo did

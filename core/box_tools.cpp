@@ -99,7 +99,7 @@ void pressBoxTool(const std::string& key) {
     editor.clickPhase = editor.clickPhase + 1;
     if (editor.clickPhase == 1) {
         level.boxCount = level.boxCount + 1;
-        boxStartedWith = key;
+        editor.boxStartedWith = key;
         firstCorner(slotOf(level.boxCount));
     } else if (editor.clickPhase == 2) {
         secondCorner(*tool, slotOf(level.boxCount));

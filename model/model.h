@@ -41,6 +41,9 @@ struct Editor {
     float moveDX = 0, moveDY = 0, fillMode = 0, clickPhase = 0;
     std::string levelNum, installPath;  // bytes of code page 437
     float loadingConfig = 0, loadingLevel = 0;
+    // The key of the box tool that placed the first corner of the box being
+    // placed, so that an Undo back into a placement brings it back too.
+    std::string boxStartedWith;
     // The property editor's working values, set afresh by each call of it;
     // fieldIndex is 0 while it does not run.
     Table editTable = Table::boxes;

@@ -1,5 +1,6 @@
-// The editor run twice in one process: the second run starts as the first
-// did, whatever the first left behind.
+// The editor run in this process, so that what a run holds can be looked at:
+// a second run starts as the first did, whatever the first left behind, and
+// Undo gives back the whole editor state.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -46,6 +47,16 @@ TEST(Session, ASecondRunInOneProcessStartsAfresh) {
     EXPECT_EQ(first.editor.fillMode, second.editor.fillMode);
     EXPECT_EQ(first.editor.clickPhase, second.editor.clickPhase);
     EXPECT_EQ(first.editor.drawColor, second.editor.drawColor);
+}
+
+// The window's rubber band takes its colour from the tool that started the box.
+TEST(Session, UndoBackIntoAPlacementBringsBackTheToolThatStartedIt) {
+    vt::Sandbox box;
+    namespace key = platform::key;
+    const Ran ran = runIn(box, {"r", key::right, "r", "l", key::undo, key::undo});
+    ASSERT_EQ(ran.status, 0);
+    EXPECT_EQ(ran.editor.clickPhase, 1);
+    EXPECT_EQ(ran.editor.boxStartedWith, "r");
 }
 
 }  // namespace

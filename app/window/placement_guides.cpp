@@ -99,7 +99,7 @@ void drawRubberBand(Frame& f, int x, int y) {
     const int box = slotOf(level.boxCount);
     if (editor.clickPhase != 1 || box < 1) return;
     const int ax = pixelOf(get(level.boxes.x1, box)), ay = pixelOf(get(level.boxes.y1, box));
-    const std::optional<float> colour = core::boxToolColour(core::boxStartedWith);
+    const std::optional<float> colour = core::boxToolColour(editor.boxStartedWith);
     const int c = std::clamp(static_cast<int>(colour.value_or(editor.drawColor)), 0, 15);
     outline(f, {std::min(ax, x), std::min(ay, y), std::max(ax, x), std::max(ay, y)}, static_cast<std::uint8_t>(c));
 }
