@@ -27,5 +27,7 @@ struct PairedRow {
 
 // The renderer's rows and the property editor's: see render_bench.cpp and editor_keys_bench.cpp.
 std::vector<PairedRow> renderRows();
+// A save's system calls beside the plain durable write: see crowded_save_bench.cpp.
+PairedRow saveCallsRow();
 
 }  // namespace bench
