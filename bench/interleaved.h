@@ -29,5 +29,7 @@ struct PairedRow {
 std::vector<PairedRow> renderRows();
 // A save's system calls beside the plain durable write: see crowded_save_bench.cpp.
 PairedRow saveCallsRow();
+// vexolevel's verbs as whole processes beside a floor program: see level_tool_bench.cpp.
+std::vector<PairedRow> levelToolRows();
 
 }  // namespace bench

@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
     std::printf("| figure | ours | floor | ratio | goal | |\n|---|---|---|---|---|---|\n");
     std::vector<bench::PairedRow> pairedRows = bench::renderRows();
     pairedRows.push_back(bench::saveCallsRow());
+    for (bench::PairedRow& r : bench::levelToolRows()) pairedRows.push_back(r);
     for (const bench::PairedRow& r : pairedRows) {
         char ratio[48], goal[16];
         std::snprintf(ratio, sizeof ratio, "%.2f (%.2f-%.2f)", r.paired.ratio, r.paired.lowRatio, r.paired.highRatio);
