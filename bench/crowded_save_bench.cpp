@@ -11,9 +11,11 @@
 #include <string>
 
 #include "bench/full_level.h"
+#include "bench/interleaved.h"
 #include "core/backups.h"
 #include "levelfile/level_file.h"
 #include "model/model.h"
+#include "platform/text_file.h"
 
 namespace {
 
@@ -66,6 +68,22 @@ void plainDurableWrite(benchmark::State& state) {
 }
 
 }  // namespace
+
+namespace bench {
+
+// The bytes made once: what is left of a save is its system calls.
+PairedRow saveCallsRow() {
+    fullLevel();
+    const std::string text = levelfile::levelText(model::level);
+    const std::string dir = benchDir() + "empty/";
+    ::mkdir(dir.c_str(), 0700);
+    const std::string level = dir + "level1.dat", plain = dir + "plain.dat";
+    const Paired p = timePaired([&] { platform::writeFileAtomically(level, text); }, [&] { durableWrite(plain, text); });
+    return {"save of a full level, system calls only, empty directory, CPU (tmpfs)",
+            "plain durable write of the same bytes (temporary, write, fsync, rename, fsync of the directory)", 1.2, p};
+}
+
+}  // namespace bench
 
 BENCHMARK_CAPTURE(saveWithBackup, alone, false);
 BENCHMARK_CAPTURE(saveWithBackup, crowded, true);

@@ -63,4 +63,8 @@ void durableWrite(const std::string& path, const std::string& text) {
     ::fsync(fd);
     ::close(fd);
     std::rename(tmp.c_str(), path.c_str());
+    const std::size_t slash = path.rfind('/');
+    const int dir = ::open(slash == std::string::npos ? "." : path.substr(0, slash + 1).c_str(), O_RDONLY | O_DIRECTORY);
+    ::fsync(dir);
+    ::close(dir);
 }

@@ -11,6 +11,6 @@ const std::string& benchDir();
 // them (whole numbers), or with fractions.
 void fullLevel(bool fractions = false);
 
-// Written to a temporary beside path, synced and renamed over it: what any
-// durable save costs.
+// Written to a temporary beside path, synced and renamed over it, and the
+// directory synced: what any durable save costs.
 void durableWrite(const std::string& path, const std::string& text);

@@ -73,7 +73,7 @@ const Figure figures[] = {
     {"modified check at a key, level changed", "BM_ModifiedCheckChangedLevel", nullptr, nullptr},
     {"recovery copy after a change", "BM_RecoveryCopyAfterAChange", nullptr, nullptr},
     {"save with its backup, nothing beside it, CPU (tmpfs)", "saveWithBackup/alone", nullptr, nullptr},
-    {"plain durable write of the same bytes (write, fsync, rename), CPU (tmpfs)", "plainDurableWrite", nullptr, nullptr},
+    {"plain durable write of the same bytes (write, fsync, rename, fsync of the directory), CPU (tmpfs)", "plainDurableWrite", nullptr, nullptr},
     {"Undo or Redo key, a changed value", "BM_UndoRedoKey/0", nullptr, nullptr},
     {"Undo or Redo key, \"n\" undone", "BM_UndoRedoKey/1", nullptr, nullptr},
     {"\"#\" key on a full level", "BM_RedrawKey", nullptr, nullptr},
@@ -112,7 +112,10 @@ int main(int argc, char** argv) {
     // Recovery copies and backups of the editors run here stay in the scratch directory.
     setenv("XDG_STATE_HOME", (benchDir() + "state").c_str(), 1);
     std::printf("| figure | ours | floor | ratio | goal | |\n|---|---|---|---|---|---|\n");
-    for (const bench::PairedRow& r : bench::renderRows()) {
+    std::vector<bench::PairedRow> pairedRows = bench::renderRows();
+    pairedRows.push_back(bench::saveCallsRow());
+    for (bench::PairedRow& r : bench::levelToolRows()) pairedRows.push_back(r);
+    for (const bench::PairedRow& r : pairedRows) {
         char ratio[48], goal[16];
         std::snprintf(ratio, sizeof ratio, "%.2f (%.2f-%.2f)", r.paired.ratio, r.paired.lowRatio, r.paired.highRatio);
         std::snprintf(goal, sizeof goal, "≤ %.1f ×", r.goal);
