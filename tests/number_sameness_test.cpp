@@ -19,12 +19,7 @@
 
 namespace {
 
-// Sanitizer builds run the same kinds of values, fewer of each.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int share = 10;
-#else
-constexpr int share = 1;
-#endif
+constexpr int share = vt::sanitizerShare;
 
 float floatOfBits(std::uint32_t bits) {
     float f;

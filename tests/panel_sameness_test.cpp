@@ -16,14 +16,11 @@
 #include "propedit/edit_properties.h"
 #include "propedit/panel.h"
 #include "render/shapes.h"
+#include "tests/test_support.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int share = 10;
-#else
-constexpr int share = 1;
-#endif
+constexpr int share = vt::sanitizerShare;
 
 namespace key = platform::key;
 

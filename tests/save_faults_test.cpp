@@ -19,6 +19,8 @@
 
 namespace {
 
+using vt::namesIn;
+
 namespace fs = std::filesystem;
 
 // 200 boxes of every kind a tool places and 200 points, in the print form.
@@ -39,13 +41,6 @@ std::string fullLevel() {
         s += "\r\n";
     }
     return s;
-}
-
-std::vector<std::string> namesIn(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // The full level as the editor saves it, and the empty one.

@@ -9,6 +9,16 @@
 
 namespace vt {
 
+// Sanitizer builds run the same kinds of random cases, this many times fewer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int sanitizerShare = 10;
+#else
+constexpr int sanitizerShare = 1;
+#endif
+
+// The names in a directory, sorted.
+std::vector<std::string> namesIn(const std::string& dir);
+
 // A temporary directory with config.dat naming its levels/ folder.
 struct Sandbox {
     std::string dir;     // current directory of the runs

@@ -18,16 +18,11 @@
 
 namespace {
 
+using vt::namesIn;
+
 namespace fs = std::filesystem;
 
 using vt::failureOf;
-
-std::vector<std::string> namesIn(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Permissions do not hold for root, so as root f runs in a child that has
 // become the unprivileged user nobody. -2 when that cannot be done.

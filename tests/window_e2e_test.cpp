@@ -639,7 +639,7 @@ TEST_F(WindowE2E, KeyCardComesAndGoesAndNoKeyReachesTheEditorMeanwhile) {
     EXPECT_NE(pageRow(card, 3).find("vexoedit keys"), std::string::npos) << pageRow(card, 3);
     EXPECT_NE(pageRow(card, 5).find("Main loop"), std::string::npos) << pageRow(card, 5);
     // The window's own keys, in the card's right column.
-    for (const std::string& key : {"F2    ", "F3    "}) {
+    for (const std::string key : {"F2    ", "F3    "}) {
         bool listed = false;
         for (int r = 6; r <= 58; ++r) listed = listed || pageRow(card, r).substr(42, key.size()) == key;
         EXPECT_TRUE(listed) << key << "is not on the card";

@@ -17,14 +17,10 @@
 
 namespace {
 
+using vt::namesIn;
+
 namespace fs = std::filesystem;
 using vt::failureOf;
-
-std::vector<std::string> namesIn(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    return names;
-}
 
 // Another program's handle on a file, with the sharing it grants.
 struct Holder {
