@@ -39,7 +39,7 @@ int listLeftWork(std::ostream& out) {
         std::cerr << "vexoedit: " << configFile << " cannot be read (error " << f.number << ")\n";
         return 1;
     }
-    for (const LeftCopy& c : leftCopies()) out << lineOf(c) << '\n';
+    for (const LeftCopy& c : leftCopies(CopyBytes::dropped)) out << lineOf(c) << '\n';
     return 0;
 }
 
