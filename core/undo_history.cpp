@@ -74,15 +74,22 @@ struct RowSwap {
     int row;
 };
 
+// A step's runs and changes are packed into one block: the pixels from A to
+// after, then those from A to before the key, then the level's values from
+// A to after.
 struct Step {
-    std::vector<PixelRun> pixels;     // A to after
-    std::vector<ValueChange> level;   // A to after
-    std::vector<RowSwap> wholeRows;   // A to after, beside `pixels`
-    std::vector<PixelRun> beforeKey;  // A to before the key
-    Rows rows{};                      // the rows that `pixels` and `wholeRows` touch
+    Packed packed;
+    std::uint32_t keyAt = 0, levelAt = 0;  // where the key's runs and the level's changes begin
+    std::vector<RowSwap> wholeRows;        // A to after, beside the runs
+    Rows rows{};                           // the rows that the runs and `wholeRows` touch
     Settings atStart, atKey, atEnd;
     std::string what;  // the step in a few words
 };
+
+const std::uint8_t* pixelsOf(const Step& s) { return s.packed.data(); }
+const std::uint8_t* keyPixelsOf(const Step& s) { return s.packed.data() + s.keyAt; }
+const std::uint8_t* levelOf(const Step& s) { return s.packed.data() + s.levelAt; }
+const std::uint8_t* endOf(const Step& s) { return s.packed.data() + s.packed.size(); }
 
 struct EditorCopy {
     PagePixels pixels;
@@ -105,9 +112,12 @@ std::vector<Step> undone;  // the last is redone next
 std::size_t stepBytes = 0;     // what the steps in done and undone take, beside the pool
 bool droppedForMemory = false;  // the budget has taken steps that the count would keep
 
-// The pass being looked at; kept so that a key allocates nothing.
+// The pass being looked at, and the step being made of it; kept so that a
+// key allocates nothing.
 std::vector<PixelRun> passPixels;
 std::vector<ValueChange> passLevel;
+std::vector<PixelRun> stepPixels, stepKeyPixels;
+Packed packing;
 
 void markRows(const std::vector<PixelRun>& runs, Rows& rows) {
     for (const PixelRun& r : runs)
@@ -134,7 +144,7 @@ void releaseRow(RowPool::iterator it) {
 
 // The step's pixels, runs and whole rows, applied to a copy of the page.
 void applyStep(PagePixels& pixels, const Step& s, Side side) {
-    applyRuns(pixels, s.pixels, side);
+    applyPackedRuns(pixels, pixelsOf(s), keyPixelsOf(s), side);
     for (const RowSwap& w : s.wholeRows)
         std::memcpy(pixels.data() + w.row * pageWidth, (side == Side::before ? w.before : w.after)->first.data(), pageWidth);
 }
@@ -169,7 +179,7 @@ void moveAll(const Step& s, Side side) {
     applyStep(place.pixels, s, side);
     platform::copyRowsToPage(place.pixels, s.rows);
     copyRows(lastWait.pixels, place.pixels, s.rows);
-    for (model::Level* l : {&place.level, &model::level, &lastWait.level}) applyChanges(*l, s.level, side);
+    for (model::Level* l : {&place.level, &model::level, &lastWait.level}) applyPackedChanges(*l, levelOf(s), endOf(s), side);
     place.settings = side == Side::before ? s.atStart : s.atEnd;
     restoreSettings(place.settings);
     lastWait.settings = place.settings;
@@ -211,8 +221,7 @@ std::size_t textBytes(const Settings& s) {
 }
 
 std::size_t bytesOf(const Step& s) {
-    return sizeof(Step) + (s.pixels.capacity() + s.beforeKey.capacity()) * sizeof(PixelRun) +
-           s.wholeRows.capacity() * sizeof(RowSwap) + s.level.capacity() * sizeof(ValueChange) + textBytes(s.atStart) +
+    return sizeof(Step) + s.packed.capacity() + s.wholeRows.capacity() * sizeof(RowSwap) + textBytes(s.atStart) +
            textBytes(s.atKey) + textBytes(s.atEnd) + s.what.capacity();
 }
 
@@ -243,10 +252,10 @@ void diffFromPlace(const Rows& changed, Step& s) {
         for (int y = first; y < end; ++y) {
             Rows row{};
             platform::addRows(row, y, y);
-            const std::size_t had = s.pixels.size();
-            diffPixels(place.pixels, platform::page.pixels, row, s.pixels);
-            if (s.pixels.size() - had <= runsKeptAsRuns) continue;
-            s.pixels.resize(had);
+            const std::size_t had = stepPixels.size();
+            diffPixels(place.pixels, platform::page.pixels, row, stepPixels);
+            if (stepPixels.size() - had <= runsKeptAsRuns) continue;
+            stepPixels.resize(had);
             s.wholeRows.push_back({keepRow(place.pixels, y), keepRow(platform::page.pixels, y), y});
             platform::addRows(s.rows, y, y);
         }
@@ -257,17 +266,23 @@ void diffFromPlace(const Rows& changed, Step& s) {
 void pushStep(const Settings& atKey, const Settings& atEnd, const Rows& changed) {
     forgetUndone();
     Step s;
+    stepPixels.clear();
+    stepKeyPixels.clear();
     diffFromPlace(changed, s);
-    diffPixels(place.pixels, lastWait.pixels, driftRows, s.beforeKey);
-    s.level = passLevel;  // the level never drifts, so the pass changed it from the place
+    diffPixels(place.pixels, lastWait.pixels, driftRows, stepKeyPixels);
+    markRows(stepPixels, s.rows);
+    packing.clear();
+    packRuns(stepPixels, packing);
+    s.keyAt = static_cast<std::uint32_t>(packing.size());
+    packRuns(stepKeyPixels, packing);
+    s.levelAt = static_cast<std::uint32_t>(packing.size());
+    packChanges(passLevel, packing);  // the level never drifts, so the pass changed it from the place
+    s.packed.assign(packing.begin(), packing.end());
     s.atStart = place.settings;
     s.atKey = atKey;
     s.atEnd = atEnd;
     s.what = stepWords(passKey, lastWait.level, model::level, atEnd.editor);
-    markRows(s.pixels, s.rows);
-    s.pixels.shrink_to_fit();
     s.wholeRows.shrink_to_fit();
-    s.beforeKey.shrink_to_fit();
     stepBytes += bytesOf(s);
     done.push_back(std::move(s));
     if (done.size() > keptSteps) dropOldest();
@@ -319,7 +334,7 @@ void noteWait() {
         // The place moves on over the new step, to the live editor.
         const Step& s = done.back();
         applyStep(place.pixels, s, Side::after);
-        applyChanges(place.level, s.level, Side::after);
+        applyChanges(place.level, passLevel, Side::after);
         place.settings = now;
         driftRows = {};
     } else {
@@ -352,9 +367,11 @@ bool undoStep() {
     backToPlace();
     moveAll(s, Side::before);
     // Shown as it stood when the step's key came; the place stays before the step.
-    applyRuns(lastWait.pixels, s.beforeKey, Side::after);
+    applyPackedRuns(lastWait.pixels, keyPixelsOf(s), levelOf(s), Side::after);
+    stepKeyPixels.clear();
+    unpackRuns(keyPixelsOf(s), levelOf(s), stepKeyPixels);
     Rows keyRows{};
-    markRows(s.beforeKey, keyRows);
+    markRows(stepKeyPixels, keyRows);
     platform::copyRowsToPage(lastWait.pixels, keyRows);
     platform::addRows(driftRows, keyRows);
     restoreSettings(s.atKey);
