@@ -1,5 +1,6 @@
 #include "core/state_diff.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <type_traits>
@@ -87,9 +88,17 @@ std::uint32_t wordAt(const Table& t, std::size_t i) {
 template <class Table>
 void diffWords(const Table& from, const Table& to, std::vector<ValueChange>& changes) {
     if (std::memcmp(&from, &to, sizeof(Table)) == 0) return;
-    for (std::size_t i = 0; i < wordsOf<Table>(); ++i) {
-        std::uint32_t before = wordAt(from, i), after = wordAt(to, i);
-        if (before != after) changes.push_back({static_cast<std::uint32_t>(i), before, after});
+    // A key changes a few values: the rest is skipped a block at a time.
+    constexpr std::size_t block = 16, n = wordsOf<Table>();
+    const auto* a = reinterpret_cast<const unsigned char*>(&from);
+    const auto* b = reinterpret_cast<const unsigned char*>(&to);
+    for (std::size_t first = 0; first < n; first += block) {
+        const std::size_t end = std::min(first + block, n);
+        if (std::memcmp(a + 4 * first, b + 4 * first, 4 * (end - first)) == 0) continue;
+        for (std::size_t i = first; i < end; ++i) {
+            std::uint32_t before = wordAt(from, i), after = wordAt(to, i);
+            if (before != after) changes.push_back({static_cast<std::uint32_t>(i), before, after});
+        }
     }
 }
 

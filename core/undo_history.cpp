@@ -36,9 +36,13 @@ struct Settings {
     int textRow, textCol, textColor;
 };
 
-Settings settingsNow() {
+// Into s as it stands, so that its texts keep their memory from key to key.
+void takeSettings(Settings& s) {
     const platform::Page& p = platform::page;
-    return {model::editor, p.textRow, p.textCol, p.textColor};
+    s.editor = model::editor;
+    s.textRow = p.textRow;
+    s.textCol = p.textCol;
+    s.textColor = p.textColor;
 }
 
 void restoreSettings(const Settings& s) {
@@ -118,6 +122,7 @@ std::vector<PixelRun> passPixels;
 std::vector<ValueChange> passLevel;
 std::vector<PixelRun> stepPixels, stepKeyPixels;
 Packed packing;
+Settings passEnd;
 
 void markRows(const std::vector<PixelRun>& runs, Rows& rows) {
     for (const PixelRun& r : runs)
@@ -152,7 +157,7 @@ void applyStep(PagePixels& pixels, const Step& s, Side side) {
 void takeLive(EditorCopy& c) {
     c.pixels = platform::page.pixels;
     c.level = model::level;
-    c.settings = settingsNow();
+    takeSettings(c.settings);
 }
 
 // The rows written since the last look, which only these can have changed
@@ -323,7 +328,8 @@ void noteWait() {
     passLevel.clear();
     diffPixels(lastWait.pixels, platform::page.pixels, written, passPixels);
     diffLevel(lastWait.level, model::level, passLevel);
-    Settings now = settingsNow();
+    Settings& now = passEnd;
+    takeSettings(now);
     const bool step = !passLevel.empty() || settingsMakeStep(lastWait.settings, now) ||
                       pictureChanged(lastWait.settings, now);
     if (step) {
@@ -342,7 +348,7 @@ void noteWait() {
     }
     applyRuns(lastWait.pixels, passPixels, Side::after);
     applyChanges(lastWait.level, passLevel, Side::after);
-    lastWait.settings = std::move(now);
+    lastWait.settings = now;
 }
 
 void noteCursorWait() {
@@ -350,7 +356,7 @@ void noteCursorWait() {
     const Rows written = takeWrittenRows();
     copyRows(lastWait.pixels, platform::page.pixels, written);
     platform::addRows(driftRows, written);
-    lastWait.settings = settingsNow();
+    takeSettings(lastWait.settings);
 }
 
 // What remains to undo, said while the budget keeps fewer steps than the count would.

@@ -1,6 +1,7 @@
 // The undo history keeps its runs and value changes packed: packed and read
 // back they are the same runs and changes, and applied they put back the same
-// pixels and values as the plain forms do.
+// pixels and values as the plain forms do. The level's changes are those of
+// a look at every word.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -115,14 +116,21 @@ TEST(HistoryPacking, PackedChangesPutBackBothLevelsAsThePlainChangesDo) {
         auto set = [](model::Level& l, std::uint32_t word, std::uint32_t bits) {
             std::memcpy(reinterpret_cast<unsigned char*>(&l) + 4 * std::size_t{word}, &bits, 4);
         };
-        for (int k = static_cast<int>(rng() % 3000); k > 0; --k) {
+        for (int k = static_cast<int>(rng() % 4 == 0 ? rng() % 3000 : rng() % 12); k > 0; --k) {
             const std::uint32_t word = rng() % 8 == 0 ? (rng() % 2 ? 0 : words - 1) : rng() % words;
             const std::uint32_t bits = randomBits(rng);
             set(from, word, bits);
             set(to, word, rng() % 5 == 0 ? bits : randomBits(rng));
         }
-        std::vector<ValueChange> changes;
+        std::vector<ValueChange> changes, everyWord;
         core::diffLevel(from, to, changes);
+        for (std::uint32_t w = 0; w < words; ++w) {
+            std::uint32_t a, b;
+            std::memcpy(&a, reinterpret_cast<const unsigned char*>(&from) + 4 * std::size_t{w}, 4);
+            std::memcpy(&b, reinterpret_cast<const unsigned char*>(&to) + 4 * std::size_t{w}, 4);
+            if (a != b) everyWord.push_back({w, a, b});
+        }
+        ASSERT_EQ(changes, everyWord) << "case " << n;
         core::Packed packed;
         core::packChanges(changes, packed);
         std::vector<ValueChange> back;
