@@ -163,10 +163,44 @@ using NumberText = std::array<char, maxNumberText>;
 // Far beyond any double's power of ten; exponents above it read as it.
 constexpr long long exponentLimit = 100000000;
 
-// Sets value to parseNumber(t) for a text whose number runs without
-// blanks, tabs or line ends; false, leaving value alone, when the number
-// stops at one of these and so could go on after it.
-bool readStraight(std::string_view t, double& value) {
+// parseNumber of a text whose number a blank, tab or line end interrupts.
+[[gnu::noinline]] double parseSpaced(std::string_view t) {
+    std::string kept;
+    std::copy_if(t.begin(), t.end(), std::back_inserter(kept), [](char c) { return !ignoredInNumber(c); });
+    return parseNumber(kept);
+}
+
+}  // namespace
+
+std::string formatNumber(float v) {
+    NumberText buf;
+    return std::string(buf.data(), writeNumber(buf.data(), v, false));
+}
+
+std::string formatNumberExact(float v) {
+    NumberText buf;
+    return std::string(buf.data(), writeNumber(buf.data(), v, true));
+}
+
+std::string_view printFormIn(PrintBuffer& buf, float v) {
+    char* end = writeNumber(buf.data(), v, false);
+    *end++ = ' ';
+    return std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data()));
+}
+
+std::string printForm(float v) {
+    PrintBuffer buf;
+    return std::string(printFormIn(buf, v));
+}
+
+void appendPrintForm(std::string& text, float v) {
+    PrintBuffer buf;
+    text += printFormIn(buf, v);
+}
+
+// The number is read straight through; only one that an ignored character
+// interrupts is read again without them.
+double parseNumber(std::string_view t) {
     const char* p = t.data();
     const char* const end = p + t.size();
     while (p != end && ignoredInNumber(*p)) ++p;
@@ -198,15 +232,9 @@ bool readStraight(std::string_view t, double& value) {
             if (exponent < exponentLimit) exponent = exponent * 10 + (*p - '0');
         scale += expNegative ? -exponent : exponent;
     }
-    if (p != end && ignoredInNumber(*p)) return false;
-    if (digits > 19) {
-        value = parseNumberExact(t);
-        return true;
-    }
-    if (mantissa == 0) {
-        value = 0.0;
-        return true;
-    }
+    if (p != end && ignoredInNumber(*p)) return parseSpaced(t);
+    if (digits > 19) return parseNumberExact(t);
+    if (mantissa == 0) return 0.0;
     // One rounding of exact operands is the correctly rounded value.
     constexpr std::uint64_t exactWhole = std::uint64_t{1} << 53;
     constexpr long long exactScale = 22;
@@ -215,48 +243,9 @@ bool readStraight(std::string_view t, double& value) {
         const double m = static_cast<double>(mantissa);
         v = scale < 0 ? m / powersOfTen[static_cast<std::size_t>(-scale)] : m * powersOfTen[static_cast<std::size_t>(scale)];
     } else if (scale < fewestTens || scale > mostTens || !nearestDouble(mantissa, static_cast<int>(scale), v)) {
-        value = parseNumberExact(t);
-        return true;
+        return parseNumberExact(t);
     }
-    value = negative ? -v : v;
-    return true;
-}
-
-}  // namespace
-
-std::string formatNumber(float v) {
-    NumberText buf;
-    return std::string(buf.data(), writeNumber(buf.data(), v, false));
-}
-
-std::string formatNumberExact(float v) {
-    NumberText buf;
-    return std::string(buf.data(), writeNumber(buf.data(), v, true));
-}
-
-std::string_view printFormIn(PrintBuffer& buf, float v) {
-    char* end = writeNumber(buf.data(), v, false);
-    *end++ = ' ';
-    return std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data()));
-}
-
-std::string printForm(float v) {
-    PrintBuffer buf;
-    return std::string(printFormIn(buf, v));
-}
-
-void appendPrintForm(std::string& text, float v) {
-    PrintBuffer buf;
-    text += printFormIn(buf, v);
-}
-
-double parseNumber(std::string_view t) {
-    double value = 0;
-    if (readStraight(t, value)) return value;
-    std::string kept;
-    std::copy_if(t.begin(), t.end(), std::back_inserter(kept), [](char c) { return !ignoredInNumber(c); });
-    readStraight(kept, value);
-    return value;
+    return negative ? -v : v;
 }
 
 float storeSingle(double v) {

@@ -1,20 +1,12 @@
 #include "platform/wide_powers.h"
 
 #include <array>
-#include <cstring>
 
 namespace platform {
 
 namespace {
 
 __extension__ typedef unsigned __int128 Wide;
-
-// 5^q is about (high:low) x 2^twos, with high's top bit set: exactly while
-// 5^q fits 128 bits, else the true value lies below one unit more.
-struct WidePower {
-    std::uint64_t high, low;
-    int twos;
-};
 
 // Unsigned numbers of up to 384 bits, lowest word first: enough for 5^80
 // and for 2^320, from which the negative powers are divided.
@@ -65,8 +57,6 @@ constexpr WidePower widePower(Wide leading, int twos) {
     return {static_cast<std::uint64_t>(leading >> 64), static_cast<std::uint64_t>(leading), twos};
 }
 
-constexpr int tenCount = mostTens - fewestTens + 1;
-
 constexpr std::array<WidePower, tenCount> makeWidePowers() {
     std::array<WidePower, tenCount> table{};
     // 5^q for q >= 0: its leading 128 bits, cut off below.
@@ -92,39 +82,16 @@ constexpr std::array<WidePower, tenCount> makeWidePowers() {
     return table;
 }
 
-constexpr std::array<WidePower, tenCount> widePowers = makeWidePowers();
+constexpr std::array<WidePower, tenCount> computed = makeWidePowers();
 
-static_assert(widePowers[-fewestTens].high == std::uint64_t{1} << 63 && widePowers[-fewestTens].low == 0 &&
-              widePowers[-fewestTens].twos == -127);
-static_assert(widePowers[1 - fewestTens].high == std::uint64_t{5} << 61 && widePowers[1 - fewestTens].twos == -125);
+static_assert(computed[-fewestTens].high == std::uint64_t{1} << 63 && computed[-fewestTens].low == 0 &&
+              computed[-fewestTens].twos == -127);
+static_assert(computed[1 - fewestTens].high == std::uint64_t{5} << 61 && computed[1 - fewestTens].twos == -125);
 // 1/5 = 0.00110011... in binary.
-static_assert(widePowers[-1 - fewestTens].high == 0xCCCCCCCCCCCCCCCC && widePowers[-1 - fewestTens].low == 0xCCCCCCCCCCCCCCCC);
+static_assert(computed[-1 - fewestTens].high == 0xCCCCCCCCCCCCCCCC && computed[-1 - fewestTens].low == 0xCCCCCCCCCCCCCCCC);
 
 }  // namespace
 
-bool nearestDouble(std::uint64_t w, int q, double& out) {
-    const WidePower& p = widePowers[static_cast<unsigned>(q - fewestTens)];
-    const int shift = __builtin_clzll(w);
-    const std::uint64_t n = w << shift;
-    // The product n x (high:low) has 192 bits; of it, these are bits 64 to
-    // 191. The true n x 5^q / 2^twos adds less than n, so bits 64 and up
-    // are these or one more.
-    const Wide upper = Wide{n} * p.high + (Wide{n} * p.low >> 64);
-    const auto top = static_cast<std::uint64_t>(upper >> 64), below = static_cast<std::uint64_t>(upper);
-    // top >= 2^62; keep 53 bits of it.
-    const int dropped = 10 + static_cast<int>(top >> 63);
-    const std::uint64_t rest = top & ((std::uint64_t{1} << dropped) - 1), half = std::uint64_t{1} << (dropped - 1);
-    // Known only to within two units of `below`: at the half, or one unit
-    // under it, the rounding is open.
-    if ((rest == half && below == 0) || (rest == half - 1 && below == ~std::uint64_t{0})) return false;
-    const std::uint64_t significand = (top >> dropped) + (rest >= half ? 1 : 0);
-    // w x 10^q = significand x 2^exponent, the significand in [2^52, 2^53];
-    // added to the field one below, its top bit carries into the exponent,
-    // also when rounding up made it 2^53.
-    const int exponent = 128 + dropped + p.twos + q - shift;
-    const std::uint64_t bits = (static_cast<std::uint64_t>(exponent + 1074) << 52) + significand;
-    std::memcpy(&out, &bits, sizeof out);
-    return true;
-}
+constinit const std::array<WidePower, tenCount> widePowers = computed;
 
 }  // namespace platform
