@@ -194,7 +194,8 @@ std::string levelJsonTextNow() {
         }
         text += i == 1 ? "]" : "\n  ]";
     }
-    return text + "\n}\n";
+    text += "\n}\n";
+    return text;
 }
 
 void levelFromJson(const LevelJson& level) {
