@@ -24,21 +24,40 @@ int squashOf(std::optional<float> aspect) {
 }
 
 const RunEllipse& makeRunEllipse(int radius, int squash) {
-    const int key = radius * 520 + squash;
-    const std::size_t place = (static_cast<std::uint32_t>(key) * 2654435761u) >> 26;
+    const int key = runEllipseKey(radius, squash);
+    const std::size_t place = runEllipsePlace(key);
     // The radii as drawCircle works them out from the radius and aspect.
     const double whole = radius;
     const double a = squash > 256 ? whole * (squash - 257) / 256 : whole;
     const double b = squash > 256 ? whole : whole * squash / 256;
     RunEllipse& e = runEllipses[place];
+    e.key = -1;
+    std::vector<int> pixels;
+    ellipsePixels(a, b, e.ra, e.rb, pixels);
+    std::sort(pixels.begin(), pixels.end());
+    // Each run of pixels next to each other, covered by runs of one width:
+    // two that overlap, or as many of eight as it takes. An ellipse is only
+    // stamped where it lies wholly on the page, so such a run lies in one row.
+    std::array<std::vector<int>, 4> byWidth;
+    for (std::size_t i = 0; i < pixels.size();) {
+        std::size_t end = i + 1;
+        while (end < pixels.size() && pixels[end] == pixels[end - 1] + 1) ++end;
+        const int from = pixels[i], length = static_cast<int>(end - i);
+        const int k = length >= 8 ? 3 : length >= 4 ? 2 : length >= 2 ? 1 : 0, width = 1 << k;
+        for (int at = from; at < from + length - width; at += width) byWidth[static_cast<std::size_t>(k)].push_back(at);
+        byWidth[static_cast<std::size_t>(k)].push_back(from + length - width);
+        i = end;
+    }
     std::vector<int>& offsets = runEllipseOffsets[place];
-    ellipsePixels(a, b, e.ra, e.rb, offsets);
-    // In page order, so that each row's pixels are written together.
-    std::sort(offsets.begin(), offsets.end());
-    while (offsets.size() % 4) offsets.push_back(offsets.back());
+    offsets.clear();
+    std::array<std::size_t, 5> starts{};
+    for (std::size_t k = 0; k < 4; ++k) {
+        starts[k] = offsets.size();
+        offsets.insert(offsets.end(), byWidth[k].begin(), byWidth[k].end());
+    }
+    starts[4] = offsets.size();
+    for (std::size_t k = 0; k < 5; ++k) e.runs[k] = offsets.data() + starts[k];
     e.key = key;
-    e.begin = offsets.data();
-    e.end = offsets.data() + offsets.size();
     return e;
 }
 

@@ -19,32 +19,34 @@ struct ShapeRun {
     RowSet rows{};
 };
 
-// The pixels of an ellipse of a whole radius and squash, as offsets in the
-// page from its centre, row by row: the pixels of drawCircle's ellipse. Their
-// number is made a multiple of four by repeating the last.
-struct RunEllipse {
-    int key = -1;  // runEllipseKey, -1 for none yet
-    int ra = 0, rb = 0;  // how far the pixels reach
-    const int* begin = nullptr;
-    const int* end = nullptr;
-};
-
-// Kept by their keys, one for each of 64 places.
-extern std::array<RunEllipse, 64> runEllipses;
-
 // How drawCircle squashes an ellipse by an aspect, as a whole number: the
 // vertical radius in 256ths of the horizontal one (256 without aspect), or
 // 257 plus the horizontal radius in 256ths of the vertical one; -1 for an
 // aspect whose squash is no such number (which the run leaves to drawCircle).
 int squashOf(std::optional<float> aspect);
 
-// The kept ellipse of a whole radius below 4096 and a squash, made when it
-// is not kept.
+// The pixels of the ellipse drawCircle draws for a whole radius below 4096
+// and a squash, as offsets in the page from its centre where runs of 1, 2, 4
+// and 8 pixels start: a row's pixels next to each other are written
+// together, the last run of each width overlapping the one before.
+struct RunEllipse {
+    int key = -1;  // runEllipseKey, -1 for none yet
+    int ra = 0, rb = 0;  // how far the pixels reach
+    std::array<const int*, 5> runs{};  // runs of width 2^k from runs[k] to runs[k + 1]
+};
+
+constexpr int runEllipseKey(int radius, int squash) { return radius * 520 + squash; }
+
+// The last ellipse kept in each of 64 places, by key.
+extern std::array<RunEllipse, 64> runEllipses;
+constexpr std::size_t runEllipsePlace(int key) { return (static_cast<std::uint32_t>(key) * 2654435761u) >> 26; }
+
+// Makes and keeps the ellipse of a key.
 const RunEllipse& makeRunEllipse(int radius, int squash);
+
 inline const RunEllipse& runEllipse(int radius, int squash) {
-    const int key = radius * 520 + squash;
-    const RunEllipse& e = runEllipses[(static_cast<std::uint32_t>(key) * 2654435761u) >> 26];
-    return e.key == key ? e : makeRunEllipse(radius, squash);
+    const RunEllipse& e = runEllipses[runEllipsePlace(runEllipseKey(radius, squash))];
+    return e.key == runEllipseKey(radius, squash) ? e : makeRunEllipse(radius, squash);
 }
 
 namespace run_detail {
@@ -109,8 +111,11 @@ inline void fillShort(std::uint8_t* p, int n, std::uint8_t c) {
         const RunEllipse& e = runEllipse(radius, squash);
         if (cx - e.ra >= 0 && cx + e.ra < pageWidth && cy - e.rb >= 0 && cy + e.rb < pageHeight) {
             std::uint8_t* centre = &page.pixels[static_cast<std::size_t>(cy * pageWidth + cx)];
-            for (const int* o = e.begin; o != e.end; o += 4)
-                for (int k = 0; k < 4; ++k) centre[o[k]] = c;
+            const std::uint64_t fill = c * 0x0101010101010101u;
+            for (const int* o = e.runs[0]; o != e.runs[1]; ++o) centre[*o] = c;
+            for (const int* o = e.runs[1]; o != e.runs[2]; ++o) std::memcpy(centre + *o, &fill, 2);
+            for (const int* o = e.runs[2]; o != e.runs[3]; ++o) std::memcpy(centre + *o, &fill, 4);
+            for (const int* o = e.runs[3]; o != e.runs[4]; ++o) std::memcpy(centre + *o, &fill, 8);
             addRows(run.rows, cy - e.rb, cy + e.rb);
             return;
         }
