@@ -388,16 +388,18 @@ InputFile openForReading(const std::string& path, Links links) {
 bool refillInput(InputFile& f) {
     constexpr std::size_t blockSize = 65536;
     if (f.source.fd < 0) return false;
-    f.bytes.resize(blockSize);
     f.pos = 0;
+    // A block on the stack, not one cleared in the bytes first: a small file
+    // then costs only what it holds.
+    char block[blockSize];
     for (;;) {
-        const ssize_t n = ::read(f.source.fd, f.bytes.data(), blockSize);
+        const ssize_t n = ::read(f.source.fd, block, blockSize);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             f.bytes.clear();
             fail(errno, f.path);
         }
-        f.bytes.resize(static_cast<std::size_t>(n));
+        f.bytes.assign(block, static_cast<std::size_t>(n));
         return n > 0;
     }
 }
