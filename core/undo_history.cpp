@@ -8,6 +8,7 @@
 #include <array>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,11 +79,43 @@ struct RowSwap {
     int row;
 };
 
+// Packed steps lie one after the other in chunks, in the order the steps
+// come, and a chunk goes with the last step in it. Steps go oldest first,
+// so steps of every size leave no holes between them in the heap.
+struct Chunk {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t size = 0, used = 0;
+};
+constexpr std::size_t chunkBytes = std::size_t{64} << 10;
+std::shared_ptr<Chunk> openChunk;  // where the next step's bytes go
+
+struct Block {
+    std::shared_ptr<Chunk> chunk;
+    std::uint32_t at = 0, size = 0;
+};
+
+Block keepPacked(const Packed& packed) {
+    if (packed.empty()) return {};
+    std::shared_ptr<Chunk> chunk;
+    // A large step has a chunk of its own, so that little of one is left unused.
+    if (packed.size() > chunkBytes / 4) {
+        chunk = std::make_shared<Chunk>(Chunk{std::make_unique_for_overwrite<std::uint8_t[]>(packed.size()), packed.size(), 0});
+    } else {
+        if (!openChunk || openChunk->size - openChunk->used < packed.size())
+            openChunk = std::make_shared<Chunk>(Chunk{std::make_unique_for_overwrite<std::uint8_t[]>(chunkBytes), chunkBytes, 0});
+        chunk = openChunk;
+    }
+    const std::size_t at = chunk->used;
+    std::memcpy(chunk->bytes.get() + at, packed.data(), packed.size());
+    chunk->used += packed.size();
+    return {std::move(chunk), static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(packed.size())};
+}
+
 // A step's runs and changes are packed into one block: the pixels from A to
 // after, then those from A to before the key, then the level's values from
 // A to after.
 struct Step {
-    Packed packed;
+    Block packed;
     std::uint32_t keyAt = 0, levelAt = 0;  // where the key's runs and the level's changes begin
     std::vector<RowSwap> wholeRows;        // A to after, beside the runs
     Rows rows{};                           // the rows that the runs and `wholeRows` touch
@@ -90,10 +123,10 @@ struct Step {
     std::string what;  // the step in a few words
 };
 
-const std::uint8_t* pixelsOf(const Step& s) { return s.packed.data(); }
-const std::uint8_t* keyPixelsOf(const Step& s) { return s.packed.data() + s.keyAt; }
-const std::uint8_t* levelOf(const Step& s) { return s.packed.data() + s.levelAt; }
-const std::uint8_t* endOf(const Step& s) { return s.packed.data() + s.packed.size(); }
+const std::uint8_t* pixelsOf(const Step& s) { return s.packed.chunk ? s.packed.chunk->bytes.get() + s.packed.at : nullptr; }
+const std::uint8_t* keyPixelsOf(const Step& s) { return pixelsOf(s) + s.keyAt; }
+const std::uint8_t* levelOf(const Step& s) { return pixelsOf(s) + s.levelAt; }
+const std::uint8_t* endOf(const Step& s) { return pixelsOf(s) + s.packed.size; }
 
 struct EditorCopy {
     PagePixels pixels;
@@ -123,6 +156,13 @@ std::vector<ValueChange> passLevel;
 std::vector<PixelRun> stepPixels, stepKeyPixels;
 Packed packing;
 Settings passEnd;
+
+// Scratch that a step of the whole page grew goes back: kept, it would stay
+// for the rest of the run.
+template <class V>
+void giveBackLarge(V& scratch) {
+    if (scratch.capacity() * sizeof(typename V::value_type) > chunkBytes) V().swap(scratch);
+}
 
 void markRows(const std::vector<PixelRun>& runs, Rows& rows) {
     for (const PixelRun& r : runs)
@@ -226,7 +266,7 @@ std::size_t textBytes(const Settings& s) {
 }
 
 std::size_t bytesOf(const Step& s) {
-    return sizeof(Step) + s.packed.capacity() + s.wholeRows.capacity() * sizeof(RowSwap) + textBytes(s.atStart) +
+    return sizeof(Step) + s.packed.size + s.wholeRows.capacity() * sizeof(RowSwap) + textBytes(s.atStart) +
            textBytes(s.atKey) + textBytes(s.atEnd) + s.what.capacity();
 }
 
@@ -282,7 +322,7 @@ void pushStep(const Settings& atKey, const Settings& atEnd, const Rows& changed)
     packRuns(stepKeyPixels, packing);
     s.levelAt = static_cast<std::uint32_t>(packing.size());
     packChanges(passLevel, packing);  // the level never drifts, so the pass changed it from the place
-    s.packed.assign(packing.begin(), packing.end());
+    s.packed = keepPacked(packing);
     s.atStart = place.settings;
     s.atKey = atKey;
     s.atEnd = atEnd;
@@ -349,6 +389,11 @@ void noteWait() {
     applyRuns(lastWait.pixels, passPixels, Side::after);
     applyChanges(lastWait.level, passLevel, Side::after);
     lastWait.settings = now;
+    giveBackLarge(passPixels);
+    giveBackLarge(passLevel);
+    giveBackLarge(stepPixels);
+    giveBackLarge(stepKeyPixels);
+    giveBackLarge(packing);
 }
 
 void noteCursorWait() {
@@ -406,6 +451,7 @@ void clearHistory() {
     done.clear();
     undone.clear();
     rowPool.clear();
+    openChunk.reset();
     stepBytes = 0;
     droppedForMemory = false;
     driftRows = {};
