@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "platform/page.h"
 
@@ -56,7 +59,11 @@ namespace run_detail {
 // for values this small (limit at most 4096).
 inline bool wholeBelow(float v, int limit, int& out) {
     if (!(v >= 0.0f && v < static_cast<float>(limit) - 0.5f)) return false;
+#if defined(__SSE__)
+    out = _mm_cvtss_si32(_mm_set_ss(v));  // one instruction, in the same rounding
+#else
     out = static_cast<int>((v + 0x1p23f) - 0x1p23f);
+#endif
     return true;
 }
 
