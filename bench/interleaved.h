@@ -27,6 +27,8 @@ struct PairedRow {
 
 // The renderer's rows and the property editor's: see render_bench.cpp and editor_keys_bench.cpp.
 std::vector<PairedRow> renderRows();
+// parseNumber beside std::from_chars on three sets of texts: see number_bench.cpp.
+std::vector<PairedRow> parseRows();
 // A save's system calls beside the plain durable write: see crowded_save_bench.cpp.
 PairedRow saveCallsRow();
 // vexolevel's verbs as whole processes beside a floor program: see level_tool_bench.cpp.
