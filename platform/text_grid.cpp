@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -125,6 +126,30 @@ void writeRun(std::string_view t) {
 }
 
 }  // namespace
+
+void drawnOverOnly(int row, const std::bitset<textColumns>& columns) {
+    const auto r = static_cast<std::size_t>(row - 1);
+    if (!page.drawnOver[r]) return;
+    for (std::size_t c = 0; c < cellColumns; ++c)
+        if (columns[c]) page.cells[r * cellColumns + c] = unknownCell;
+    page.drawnOver[r] = false;
+}
+
+void showCells(int row, const std::array<CellText, textColumns>& texts) {
+    const auto r = static_cast<std::size_t>(row - 1);
+    knowRow(r);
+    const CellText* shown = &page.cells[r * cellColumns];
+    // Most cells stand as they are: four at a time past those.
+    static_assert(cellColumns % 4 == 0);
+    for (std::size_t c = 0; c < cellColumns; c += 4) {
+        std::uint64_t want, have;
+        std::memcpy(&want, &texts[c], sizeof want);
+        std::memcpy(&have, shown + c, sizeof have);
+        if (want == have) continue;
+        for (std::size_t i = c; i < c + 4; ++i)
+            if (texts[i] != unknownCell) showCell(r * cellColumns + i, texts[i]);
+    }
+}
 
 TextHold::TextHold() { held.holding = true; }
 

@@ -1,5 +1,7 @@
 #pragma once
 // The 80 x 60 grid of 8 x 8 text cells over the page.
+#include <array>
+#include <bitset>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +23,13 @@ struct TextHold {
     TextHold(const TextHold&) = delete;
     TextHold& operator=(const TextHold&) = delete;
 };
+
+// Graphics drew into text row `row` only within `columns` (bit c: column
+// c + 1) since its cells were last known: the others still show what they did.
+void drawnOverOnly(int row, const std::bitset<textColumns>& columns);
+// Writes texts[c] into column c + 1 of text row `row` wherever it is not
+// unknownCell, as printText would write it there; not while a TextHold lives.
+void showCells(int row, const std::array<CellText, textColumns>& texts);
 
 void locate(int row, int col);
 void setTextColor(float c);

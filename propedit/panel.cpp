@@ -57,18 +57,20 @@ void markField(int number) {
 // of each cell they write (unknownCell where they write none), and the text
 // row they end on.
 struct PanelCells {
-    std::array<platform::CellText, 2 * platform::textColumns> cells;
+    std::array<std::array<platform::CellText, platform::textColumns>, 2> rows;
     int endRow;
 };
 
-// What the panel last showed, kept beside the page so that a key repaints
-// only the cells it changes; not known before the first pass of an editor.
-PanelCells shown;
+// Known when the last pass left the panel's cells as they stand, and every
+// drawing since went through drawObject, which notes in `reached` the
+// columns of the panel's rows it may have drawn into. Not known before the
+// first pass of an editor.
 bool shownKnown = false;
+render::Columns reached;
 
 // Puts text t at (row, col) on, in colour; gives the column after it.
 int place(PanelCells& p, int row, int col, std::string_view t, int colour) {
-    platform::CellText* cell = &p.cells[static_cast<std::size_t>((row - panelRows[0]) * platform::textColumns + col - 1)];
+    platform::CellText* cell = &p.rows[static_cast<std::size_t>(row - panelRows[0])][static_cast<std::size_t>(col - 1)];
     const auto coloured = static_cast<platform::CellText>(colour << 8);
     for (char code : t) {
         const auto c = static_cast<platform::CellText>(static_cast<unsigned char>(code));
@@ -102,8 +104,9 @@ std::string_view valueText(const Field& f, std::size_t at, int number) {
 // None when an entry would reach past the row's end, where writes wrap.
 std::optional<PanelCells> panelCells(int number) {
     static const std::string blanks(platform::textColumns, ' ');
-    PanelCells p;
-    p.cells.fill(platform::unknownCell);
+    std::optional<PanelCells> made(std::in_place);
+    PanelCells& p = *made;
+    for (auto& row : p.rows) row.fill(platform::unknownCell);
     const float kind = kindOf(model::editor.editTable, number);
     const Field* marked = fieldAt(model::editor.editTable, number, model::editor.fieldIndex);
     std::string_view markedText;
@@ -125,47 +128,31 @@ std::optional<PanelCells> panelCells(int number) {
         place(p, marked->row, place(p, marked->row, marked->column, marked->label, colour), markedText, colour);
         p.endRow = marked->row + 1;
     }
-    return p;
+    return made;
 }
 
-// Writes the cells of `now` that differ from what is shown, a run of like
-// colour at a time.
-void writeChanges(const PanelCells& now) {
-    for (std::size_t row = 0; row < 2; ++row) {
-        const platform::CellText* cells = &now.cells[row * platform::textColumns];
-        const platform::CellText* was = &shown.cells[row * platform::textColumns];
-        auto differs = [&](std::size_t col) { return cells[col] != platform::unknownCell && cells[col] != was[col]; };
-        for (std::size_t col = 0; col < platform::textColumns;) {
-            if (!differs(col)) {
-                ++col;
-                continue;
-            }
-            const std::size_t from = col;
-            int colour = 0;  // blanks go with any
-            std::array<char, platform::textColumns> run;
-            std::size_t size = 0;
-            for (; col < platform::textColumns && differs(col); ++col) {
-                const int c = cells[col] >> 8;
-                if (c != 0 && colour != 0 && c != colour) break;
-                if (c != 0) colour = c;
-                run[size++] = static_cast<char>(cells[col] & 0xFF);
-            }
-            platform::locate(panelRows[row], static_cast<int>(from) + 1);
-            platform::setTextColor(static_cast<float>(colour));
-            platform::printText(std::string_view(run.data(), size), false);
+// Writes the cells of `now` as the whole pass would. A panel row that the
+// editor drew over since the last pass loses only the cells it reached, and
+// those the panel does not write, as the whole pass would leave them.
+void writeCells(const PanelCells& now) {
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (platform::page.drawnOver[static_cast<std::size_t>(panelRows[i] - 1)]) {
+            render::Columns unwritten;
+            for (std::size_t c = 0; c < platform::textColumns; ++c) unwritten[c] = now.rows[i][c] == platform::unknownCell;
+            platform::drawnOverOnly(panelRows[i], reached | unwritten);
         }
+        platform::showCells(panelRows[i], now.rows[i]);
     }
-}
-
-bool panelDrawnOver() {
-    for (int row : panelRows)
-        if (platform::page.drawnOver[static_cast<std::size_t>(row - 1)]) return true;
-    return false;
 }
 
 }  // namespace
 
 void forgetPanel() { shownKnown = false; }
+
+void drawObject(model::Table t, int number, std::optional<float> colour) {
+    render::drawShape(t, number, colour);
+    reached |= render::columnsReached(t, number, (panelRows[0] - 1) * platform::cellSize, panelRows[1] * platform::cellSize - 1);
+}
 
 Pass refreshEditor(const std::string& key) {
     if (count() == 0) return Pass::endEditor;
@@ -181,13 +168,13 @@ Pass refreshEditor(const std::string& key) {
     if (redraw) {
         model::editor.panelShown = 1;
         if (!fieldMove || !shownKnown) {
-            render::drawShape(model::editor.editTable, model::slotOf(model::editor.prevSel));
-            render::drawShape(model::editor.editTable, n, markColour);
+            drawObject(model::editor.editTable, model::slotOf(model::editor.prevSel));
+            drawObject(model::editor.editTable, n, markColour);
         }
     }
     const std::optional<PanelCells> now = panelCells(n);
-    if (redraw && now && shownKnown && !panelDrawnOver()) {
-        writeChanges(*now);
+    if (redraw && now && shownKnown) {
+        writeCells(*now);
         platform::locate(now->endRow, 1);
         platform::setTextColor(textColour);
     } else {
@@ -198,7 +185,7 @@ Pass refreshEditor(const std::string& key) {
         markField(n);
     }
     shownKnown = redraw && now.has_value();
-    if (shownKnown) shown = *now;
+    reached.reset();
     return Pass::goOn;
 }
 
