@@ -127,18 +127,15 @@ void writeRun(std::string_view t) {
 
 }  // namespace
 
-void drawnOverOnly(int row, const std::bitset<textColumns>& columns) {
+void showCells(int row, const std::array<CellText, textColumns>& texts, const std::bitset<textColumns>& drawnInto) {
     const auto r = static_cast<std::size_t>(row - 1);
-    if (!page.drawnOver[r]) return;
-    for (std::size_t c = 0; c < cellColumns; ++c)
-        if (columns[c]) page.cells[r * cellColumns + c] = unknownCell;
-    page.drawnOver[r] = false;
-}
-
-void showCells(int row, const std::array<CellText, textColumns>& texts) {
-    const auto r = static_cast<std::size_t>(row - 1);
-    knowRow(r);
-    const CellText* shown = &page.cells[r * cellColumns];
+    CellText* shown = &page.cells[r * cellColumns];
+    if (page.drawnOver[r]) {
+        // What a whole write leaves: the cells it writes are known, the others not.
+        for (std::size_t c = 0; c < cellColumns; ++c)
+            if (drawnInto[c] || texts[c] == unknownCell) shown[c] = unknownCell;
+        page.drawnOver[r] = false;
+    }
     // Most cells stand as they are: four at a time past those.
     static_assert(cellColumns % 4 == 0);
     for (std::size_t c = 0; c < cellColumns; c += 4) {

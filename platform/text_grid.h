@@ -24,12 +24,12 @@ struct TextHold {
     TextHold& operator=(const TextHold&) = delete;
 };
 
-// Graphics drew into text row `row` only within `columns` (bit c: column
-// c + 1) since its cells were last known: the others still show what they did.
-void drawnOverOnly(int row, const std::bitset<textColumns>& columns);
 // Writes texts[c] into column c + 1 of text row `row` wherever it is not
-// unknownCell, as printText would write it there; not while a TextHold lives.
-void showCells(int row, const std::array<CellText, textColumns>& texts);
+// unknownCell, and leaves the row as printText writing them there would;
+// not while a TextHold lives. Graphics drew into the row, since its cells
+// were last known, only within `drawnInto` (bit c: column c + 1): the
+// others still show what they did.
+void showCells(int row, const std::array<CellText, textColumns>& texts, const std::bitset<textColumns>& drawnInto);
 
 void locate(int row, int col);
 void setTextColor(float c);

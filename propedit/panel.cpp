@@ -131,18 +131,10 @@ std::optional<PanelCells> panelCells(int number) {
     return made;
 }
 
-// Writes the cells of `now` as the whole pass would. A panel row that the
-// editor drew over since the last pass loses only the cells it reached, and
-// those the panel does not write, as the whole pass would leave them.
-void writeCells(const PanelCells& now) {
-    for (std::size_t i = 0; i < 2; ++i) {
-        if (platform::page.drawnOver[static_cast<std::size_t>(panelRows[i] - 1)]) {
-            render::Columns unwritten;
-            for (std::size_t c = 0; c < platform::textColumns; ++c) unwritten[c] = now.rows[i][c] == platform::unknownCell;
-            platform::drawnOverOnly(panelRows[i], reached | unwritten);
-        }
-        platform::showCells(panelRows[i], now.rows[i]);
-    }
+bool panelDrawnOver() {
+    for (int row : panelRows)
+        if (platform::page.drawnOver[static_cast<std::size_t>(row - 1)]) return true;
+    return false;
 }
 
 }  // namespace
@@ -151,7 +143,10 @@ void forgetPanel() { shownKnown = false; }
 
 void drawObject(model::Table t, int number, std::optional<float> colour) {
     render::drawShape(t, number, colour);
-    reached |= render::columnsReached(t, number, (panelRows[0] - 1) * platform::cellSize, panelRows[1] * platform::cellSize - 1);
+    // The panel's rows are known when a pass ends: a drawing that leaves them
+    // so reached none of their cells.
+    if (panelDrawnOver())
+        reached |= render::columnsReached(t, number, (panelRows[0] - 1) * platform::cellSize, panelRows[1] * platform::cellSize - 1);
 }
 
 Pass refreshEditor(const std::string& key) {
@@ -174,7 +169,7 @@ Pass refreshEditor(const std::string& key) {
     }
     const std::optional<PanelCells> now = panelCells(n);
     if (redraw && now && shownKnown) {
-        writeCells(*now);
+        for (std::size_t i = 0; i < 2; ++i) platform::showCells(panelRows[i], now->rows[i], reached);
         platform::locate(now->endRow, 1);
         platform::setTextColor(textColour);
     } else {
