@@ -32,45 +32,39 @@ const std::vector<std::string> arrowCycle{key::right, key::down, key::left, key:
 const std::vector<std::string> propertyCycle{key::right, "5", key::backspace, key::pgDn, key::right,
                                              "7", key::backspace, key::pgUp, key::left, key::left};
 
+const std::vector<std::string> enter{"e"}, leave{key::escape}, none;
+
 struct Session : platform::Keyboard {
     ucontext_t bench{}, editor{};
     std::vector<char> stack = std::vector<char>(8 << 20);
-    // The keys to hand out before going back to the bench.
-    std::vector<std::string> keys;
-    std::size_t next = 0;
+    // The keys to hand out before going back to the bench: `count` of
+    // `cycle`, round and round.
+    const std::vector<std::string>* cycle = &none;
+    std::size_t next = 0, count = 0;
     bool ending = false;
     bool inEditor = false;  // in the property editor, else in the main loop
 
     std::string waitKey() override {
-        while (next == keys.size()) {
+        while (next == count) {
             swapcontext(&editor, &bench);
             if (ending) throw platform::InputEnded{};
         }
-        return keys[next++];
+        return (*cycle)[next++ % cycle->size()];
     }
-    // Hands out `k`, and comes back when the editor waits for the key after them.
-    void type(std::vector<std::string> k) {
-        keys = std::move(k);
+    // Hands out `cycles` times the keys of `c`, and comes back when the
+    // editor waits for the key after them. Whole cycles leave the editor as
+    // they found it.
+    void type(const std::vector<std::string>& c, int cycles = 1) {
+        cycle = &c;
         next = 0;
+        count = c.size() * static_cast<std::size_t>(cycles);
         swapcontext(&bench, &editor);
-    }
-    // Whole cycles, so that every batch leaves the editor as it found it.
-    void typeCycles(const std::vector<std::string>& cycle, int cycles) {
-        std::vector<std::string> k;
-        k.reserve(cycle.size() * static_cast<std::size_t>(cycles));
-        for (int i = 0; i < cycles; ++i) k.insert(k.end(), cycle.begin(), cycle.end());
-        type(std::move(k));
     }
 };
 
-Session* running = nullptr;
-
 // The editor started where config.dat names the scratch directory, with
 // the full level as level 999.
-void runEditor() {
-    core::runEditor({});
-    running->inEditor = false;
-}
+void runEditor() { core::runEditor({}); }
 
 }  // namespace
 
@@ -84,28 +78,27 @@ PairedRow propertyKeyRow() {
     std::filesystem::current_path(dir);
 
     Session session;
-    running = &session;
     platform::useKeyboard(session);
     getcontext(&session.editor);
     session.editor.uc_stack.ss_sp = session.stack.data();
     session.editor.uc_stack.ss_size = session.stack.size();
     session.editor.uc_link = &session.bench;
     makecontext(&session.editor, runEditor, 0);
-    session.type({});  // to the first wait of the main loop
+    session.type(none);  // to the first wait of the main loop
 
-    const Batched property{[&](int cycles) { session.typeCycles(propertyCycle, cycles); },
+    const Batched property{[&](int cycles) { session.type(propertyCycle, cycles); },
                            [&] {
-                               if (!session.inEditor) session.type({"e"});
+                               if (!session.inEditor) session.type(enter);
                                session.inEditor = true;
                            }};
-    const Batched arrow{[&](int cycles) { session.typeCycles(arrowCycle, cycles); },
+    const Batched arrow{[&](int cycles) { session.type(arrowCycle, cycles); },
                         [&] {
-                            if (session.inEditor) session.type({key::escape});
+                            if (session.inEditor) session.type(leave);
                             session.inEditor = false;
                         }};
     Paired paired = timePaired(property, arrow);
     session.ending = true;
-    session.type({});
+    session.type(none);
     std::filesystem::current_path(back);
 
     // From cycles to keys.
