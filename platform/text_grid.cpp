@@ -133,7 +133,7 @@ void showCells(int row, const std::array<CellText, textColumns>& texts, const st
     if (page.drawnOver[r]) {
         // What a whole write leaves: the cells it writes are known, the others not.
         for (std::size_t c = 0; c < cellColumns; ++c)
-            if (drawnInto[c] || texts[c] == unknownCell) shown[c] = unknownCell;
+            shown[c] = texts[c] == unknownCell || drawnInto[c] ? unknownCell : shown[c];
         page.drawnOver[r] = false;
     }
     // Most cells stand as they are: four at a time past those.

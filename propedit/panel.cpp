@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -79,56 +80,81 @@ int place(PanelCells& p, int row, int col, std::string_view t, int colour) {
     return col + static_cast<int>(t.size());
 }
 
-// The print form of a field's value, formatted again only when the value
+// Four at a time: the runs are long, and a row's end is never passed.
+void placeBlanks(PanelCells& p, int row, int col, int n) {
+    platform::CellText* cell = &p.rows[static_cast<std::size_t>(row - panelRows[0])][static_cast<std::size_t>(col - 1)];
+    constexpr std::uint64_t four = 0x0001000100010001u * platform::blankCell;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) std::memcpy(cell + i, &four, sizeof four);
+    for (; i < n; ++i) cell[i] = platform::blankCell;
+}
+
+// The print form of each field's value, formatted again only when the value
 // changes: a key changes one value at most.
 struct KeptText {
     const Field* field = nullptr;
     std::uint32_t bits = 0;
     platform::PrintBuffer buf;
     std::size_t size = 0;
+    std::string_view text() const { return {buf.data(), size}; }
 };
 std::array<KeptText, 16> keptTexts;
 
-std::string_view valueText(const Field& f, std::size_t at, int number) {
-    const float v = f.value.read(number);
-    const auto bits = std::bit_cast<std::uint32_t>(v);
-    KeptText& k = keptTexts[at];
-    if (k.field != &f || k.bits != bits) {
-        k.field = &f;
-        k.bits = bits;
-        k.size = platform::printFormIn(k.buf, v).size();
-    }
-    return {k.buf.data(), k.size};
-}
+// The panel without the field mark, made again only when a value it shows
+// changes (the kind and the table decide which it shows); none when an
+// entry would reach past the row's end, where writes wrap.
+std::optional<PanelCells> unmarked;
+bool unmarkedMade = false;
 
-// None when an entry would reach past the row's end, where writes wrap.
-std::optional<PanelCells> panelCells(int number) {
-    static const std::string blanks(platform::textColumns, ' ');
-    std::optional<PanelCells> made(std::in_place);
-    PanelCells& p = *made;
-    for (auto& row : p.rows) row.fill(platform::unknownCell);
+void makeUnmarked(int number) {
     const float kind = kindOf(model::editor.editTable, number);
-    const Field* marked = fieldAt(model::editor.editTable, number, model::editor.fieldIndex);
-    std::string_view markedText;
     const std::span<const Field> fields = fieldsOf(model::editor.editTable);
+    bool same = unmarkedMade;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const Field& f = fields[i];
         if (!hasField(f, kind)) continue;
-        const std::string_view label = f.label, value = valueText(f, i, number);
-        if (f.column - 1 + label.size() + value.size() + static_cast<std::size_t>(f.blankRun) > platform::textColumns)
-            return std::nullopt;
+        const float v = f.value.read(number);
+        const auto bits = std::bit_cast<std::uint32_t>(v);
+        KeptText& k = keptTexts[i];
+        if (k.field != &f || k.bits != bits) {
+            k.field = &f;
+            k.bits = bits;
+            k.size = platform::printFormIn(k.buf, v).size();
+            same = false;
+        }
+    }
+    if (same) return;
+    unmarkedMade = true;
+    unmarked.emplace();
+    PanelCells& p = *unmarked;
+    for (auto& row : p.rows) row.fill(platform::unknownCell);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const Field& f = fields[i];
+        if (!hasField(f, kind)) continue;
+        const std::string_view label = f.label, value = keptTexts[i].text();
+        if (f.column - 1 + label.size() + value.size() + static_cast<std::size_t>(f.blankRun) > platform::textColumns) {
+            unmarked.reset();
+            return;
+        }
         const int colour = static_cast<int>(textColour);
-        place(p, f.row, place(p, f.row, place(p, f.row, f.column, label, colour), value, colour),
-              std::string_view(blanks).substr(0, static_cast<std::size_t>(f.blankRun)), colour);
+        placeBlanks(p, f.row, place(p, f.row, place(p, f.row, f.column, label, colour), value, colour), f.blankRun);
         p.endRow = f.row + 1;
-        if (&f == marked) markedText = value;
     }
-    if (marked) {
+}
+
+// The panel's cells with the field mark; none where writes would wrap.
+std::optional<PanelCells> panelCells(int number) {
+    makeUnmarked(number);
+    std::optional<PanelCells> p = unmarked;
+    const std::span<const Field> fields = fieldsOf(model::editor.editTable);
+    const Field* marked = fieldAt(model::editor.editTable, number, model::editor.fieldIndex);
+    if (p && marked) {
         const int colour = static_cast<int>(fieldMarkColour);
-        place(p, marked->row, place(p, marked->row, marked->column, marked->label, colour), markedText, colour);
-        p.endRow = marked->row + 1;
+        const std::string_view value = keptTexts[static_cast<std::size_t>(marked - fields.data())].text();
+        place(*p, marked->row, place(*p, marked->row, marked->column, marked->label, colour), value, colour);
+        p->endRow = marked->row + 1;
     }
-    return made;
+    return p;
 }
 
 bool panelDrawnOver() {
