@@ -1,12 +1,12 @@
 // vexolevel: render, check and convert Vexo level files without a display.
 #include <array>
 #include <exception>
-#include <iostream>
 #include <string_view>
 
 #include "app/shared/shown_token.h"
 #include "app/vexolevel/level_input.h"
 #include "app/vexolevel/verbs.h"
+#include "platform/standard_error.h"
 
 namespace vexolevel {
 
@@ -27,7 +27,7 @@ constexpr const char* overview =
 }  // namespace
 
 int usageError(const Verb& verb) {
-    std::cerr << verb.help;
+    platform::sayOnStandardError(verb.help);
     return status::usage;
 }
 
@@ -37,15 +37,15 @@ int main(int argc, char** argv) {
     using namespace vexolevel;
     const Args args(argv + 1, argv + argc);
     if (args.empty()) {
-        std::cerr << overview;
+        platform::sayOnStandardError(overview);
         return status::usage;
     }
     if (args[0] == "--help") {
-        std::cout << overview;
+        platform::writeToStandardOutput(overview);
         return status::ok;
     }
     if (args[0] == "--version") {
-        std::cout << "vexolevel " VEXO_VERSION "\n";
+        platform::writeToStandardOutput("vexolevel " VEXO_VERSION "\n");
         return status::ok;
     }
     for (const Verb* verb : verbs) {
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
         const Args rest(args.begin() + 1, args.end());
         for (const std::string& a : rest) {
             if (a == "--help") {
-                std::cout << verb->help;
+                platform::writeToStandardOutput(verb->help);
                 return status::ok;
             }
         }
@@ -65,6 +65,6 @@ int main(int argc, char** argv) {
         }
     }
     say("unknown verb " + shared::shownToken(args[0]));
-    std::cerr << overview;
+    platform::sayOnStandardError(overview);
     return status::usage;
 }

@@ -36,6 +36,8 @@ struct PairedRow {
 
 // The renderer's rows: see render_bench.cpp.
 std::vector<PairedRow> renderRows();
+// parseNumber beside std::from_chars on three sets of texts: see number_bench.cpp.
+std::vector<PairedRow> parseRows();
 // One property-editor key beside one arrow key: see editor_keys_bench.cpp.
 PairedRow propertyKeyRow();
 // A save's system calls beside the plain durable write: see crowded_save_bench.cpp.

@@ -47,7 +47,7 @@ double at(std::vector<double> v, double q) {
 }
 
 // Wall time, ours and the floor in turn (which goes first alternates).
-Paired processesInTurn(const Command& ours, const Command& floor, int rounds = 31) {
+Paired processesInTurn(const Command& ours, const Command& floor, int rounds = 101) {
     runSeconds(ours);
     runSeconds(floor);
     std::vector<double> o, f, r;

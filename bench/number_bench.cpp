@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/interleaved.h"
 #include "platform/number_text.h"
 
 namespace {
@@ -82,27 +83,43 @@ void snprintfFloor(benchmark::State& state, std::vector<float> (*set)()) {
     }
 }
 
-void parseNumber(benchmark::State& state, std::vector<float> (*set)()) {
-    const std::vector<std::string> texts = textsOf(set());
-    std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(platform::parseNumber(texts[i++ % setSize]));
-}
+}  // namespace
 
-// The fastest conversion the standard library has, to single precision as
-// the editor stores; the sign position's blank is not its grammar.
-void fromCharsFloor(benchmark::State& state, std::vector<float> (*set)()) {
+namespace bench {
+
+namespace {
+
+// Every text of the set read once per call, by ours and by the floor in turn.
+PairedRow parseRow(const char* figure, std::vector<float> (*set)()) {
     const std::vector<std::string> texts = textsOf(set());
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const std::string& t = texts[i++ % setSize];
-        const char* first = t.data() + (t[0] == ' ');
-        float v = 0;
-        benchmark::DoNotOptimize(std::from_chars(first, t.data() + t.size(), v));
-        benchmark::DoNotOptimize(v);
-    }
+    const auto ours = [&] {
+        for (const std::string& t : texts) benchmark::DoNotOptimize(platform::parseNumber(t));
+    };
+    // The fastest conversion the standard library has, to single precision
+    // as the editor stores; the sign position's blank is not its grammar.
+    const auto floor = [&] {
+        for (const std::string& t : texts) {
+            const char* first = t.data() + (t[0] == ' ');
+            float v = 0;
+            benchmark::DoNotOptimize(std::from_chars(first, t.data() + t.size(), v));
+            benchmark::DoNotOptimize(v);
+        }
+    };
+    Paired paired = timePaired(ours, floor);
+    paired.oursNs /= static_cast<double>(texts.size());
+    paired.floorNs /= static_cast<double>(texts.size());
+    return {figure, "`std::from_chars` to float", 1.0, paired};
 }
 
 }  // namespace
+
+std::vector<PairedRow> parseRows() {
+    return {parseRow("`parseNumber`, whole numbers", wholeValues),
+            parseRow("`parseNumber`, values in [-10,000, 10,000)", editorValues),
+            parseRow("`parseNumber`, every magnitude", everyMagnitude)};
+}
+
+}  // namespace bench
 
 BENCHMARK_CAPTURE(formatNumber, every, everyMagnitude);
 BENCHMARK_CAPTURE(formatNumber, editor, editorValues);
@@ -114,9 +131,3 @@ BENCHMARK_CAPTURE(snprintfFloor, every, everyMagnitude);
 BENCHMARK_CAPTURE(snprintfFloor, editor, editorValues);
 BENCHMARK_CAPTURE(snprintfFloor, whole, wholeValues);
 BENCHMARK_CAPTURE(snprintfFloor, ties, exactTies);
-BENCHMARK_CAPTURE(parseNumber, whole, wholeValues);
-BENCHMARK_CAPTURE(parseNumber, editor, editorValues);
-BENCHMARK_CAPTURE(parseNumber, every, everyMagnitude);
-BENCHMARK_CAPTURE(fromCharsFloor, whole, wholeValues);
-BENCHMARK_CAPTURE(fromCharsFloor, editor, editorValues);
-BENCHMARK_CAPTURE(fromCharsFloor, every, everyMagnitude);

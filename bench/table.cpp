@@ -47,9 +47,6 @@ const Row rows[] = {
     {"`formatNumber`, exact ties", "formatNumber/ties", "snprintfFloor/ties", "`snprintf(\"%.7G\")`", 2.0},
     {"`printForm`, every magnitude", "printForm/every", "snprintfFloor/every", "`snprintf(\"%.7G\")`", 1.0},
     {"`printForm`, values in [-10,000, 10,000)", "printForm/editor", "snprintfFloor/editor", "`snprintf(\"%.7G\")`", 1.0},
-    {"`parseNumber`, whole numbers", "parseNumber/whole", "fromCharsFloor/whole", "`std::from_chars` to float", 1.0},
-    {"`parseNumber`, values in [-10,000, 10,000)", "parseNumber/editor", "fromCharsFloor/editor", "`std::from_chars` to float", 1.0},
-    {"`parseNumber`, every magnitude", "parseNumber/every", "fromCharsFloor/every", "`std::from_chars` to float", 1.0},
     {"read a full level, whole numbers", "readLevel/whole", "strtofReaderFloor/whole", "plain `strtof` reader", 1.0},
     {"read a full level, with fractions", "readLevel/fractions", "strtofReaderFloor/fractions", "plain `strtof` reader", 1.0},
     {"save a full level, whole numbers, CPU (tmpfs)", "saveLevel/whole", "snprintfWriterFloor/whole", "`snprintf` writer", 1.0},
@@ -112,6 +109,7 @@ int main(int argc, char** argv) {
     setenv("XDG_STATE_HOME", (benchDir() + "state").c_str(), 1);
     std::printf("| figure | ours | floor | ratio | goal | |\n|---|---|---|---|---|---|\n");
     std::vector<bench::PairedRow> pairedRows = bench::renderRows();
+    for (bench::PairedRow& r : bench::parseRows()) pairedRows.push_back(r);
     pairedRows.push_back(bench::propertyKeyRow());
     pairedRows.push_back(bench::saveCallsRow());
     for (bench::PairedRow& r : bench::levelToolRows()) pairedRows.push_back(r);

@@ -2,12 +2,12 @@
 
 #include <climits>
 #include <filesystem>
-#include <iostream>
 
 #include "platform/failure.h"
 #include "platform/file_system.h"
 #include "platform/state_dir.h"
 #include "platform/text_file.h"
+#include "platform/standard_error.h"
 
 namespace core {
 
@@ -62,7 +62,8 @@ void rememberConfigFile() {
     try {
         platform::writeFileAtomically(platform::configDirectory() + rememberedName, path + "\n");
     } catch (const platform::Failure& f) {
-        std::cerr << "vexoedit: cannot remember " << path << " for the next start (error " << f.number << ")\n";
+        platform::sayOnStandardError("vexoedit: cannot remember " + path + " for the next start (error " +
+                                     std::to_string(f.number) + ")\n");
     }
 }
 

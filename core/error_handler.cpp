@@ -1,6 +1,5 @@
 #include "core/error_handler.h"
 
-#include <iostream>
 #include <string>
 
 #include "core/activity.h"
@@ -8,6 +7,7 @@
 #include "platform/number_text.h"
 #include "platform/failure.h"
 #include "platform/text_grid.h"
+#include "platform/standard_error.h"
 
 namespace core {
 
@@ -23,7 +23,7 @@ void say(const std::string& text, const float* number = nullptr) {
         platform::printNumber(*number, true);
         line += platform::printForm(*number);
     }
-    std::cerr << line << '\n';
+    platform::sayOnStandardError(line + '\n');
 }
 
 }  // namespace

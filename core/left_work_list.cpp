@@ -1,11 +1,12 @@
 #include "core/left_work_list.h"
 
-#include <iostream>
+#include <ostream>
 
 #include "core/config.h"
 #include "model/model.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "platform/standard_error.h"
 
 namespace core {
 
@@ -36,7 +37,7 @@ int listLeftWork(std::ostream& out) {
     try {
         model::editor.installPath = readInstallPath();
     } catch (const platform::Failure& f) {
-        std::cerr << "vexoedit: " << configFile << " cannot be read (error " << f.number << ")\n";
+        platform::sayOnStandardError("vexoedit: " + configFile + " cannot be read (error " + std::to_string(f.number) + ")\n");
         return 1;
     }
     for (const LeftCopy& c : leftCopies()) out << lineOf(c) << '\n';

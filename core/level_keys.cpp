@@ -1,5 +1,4 @@
 // "n", "o" and "s": a new, a loaded and a saved level.
-#include <iostream>
 
 #include "core/backups.h"
 #include "core/error_handler.h"
@@ -14,6 +13,7 @@
 #include "platform/line_input.h"
 #include "platform/page.h"
 #include "platform/text_grid.h"
+#include "platform/standard_error.h"
 
 namespace core {
 
@@ -85,7 +85,7 @@ PassEnd saveLevel(const std::string&) {
     try {
         const std::string backupTrouble = keepBackupOf(levelfile::levelFileName(), levelBytesNow());
         noteFileTask(FileTask::save, levelfile::writeLevelFile);
-        std::cerr << backupTrouble;
+        platform::sayOnStandardError(backupTrouble);
     } catch (const platform::Failure& f) {
         reportFailure(f.number);
         startEditing();

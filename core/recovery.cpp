@@ -1,6 +1,5 @@
 #include "core/recovery.h"
 
-#include <iostream>
 
 #include "core/modified.h"
 #include "core/recovery_store.h"
@@ -8,6 +7,7 @@
 #include "model/model.h"
 #include "platform/failure.h"
 #include "platform/text_file.h"
+#include "platform/standard_error.h"
 
 namespace core {
 
@@ -23,7 +23,7 @@ bool keeping = false;  // between start and end of a run, so that an exit hook a
 std::string program;
 bool failureSaid = false;
 
-void say(const std::string& line) { std::cerr << "vexoedit: " << line << '\n'; }
+void say(const std::string& line) { platform::sayOnStandardError("vexoedit: " + line + '\n'); }
 
 const LeftCopy* chosenOf(const std::vector<LeftCopy>& copies, const std::string& id) {
     for (const LeftCopy& c : copies)
@@ -102,7 +102,7 @@ void keepRecoveryCurrent() {
     } catch (const platform::Failure& f) {
         if (failureSaid) return;
         failureSaid = true;
-        std::cerr << "vexoedit: unsaved work cannot be kept in a recovery copy (error " << f.number << ")\n";
+        say("unsaved work cannot be kept in a recovery copy (error " + std::to_string(f.number) + ")");
     }
 }
 

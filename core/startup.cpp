@@ -1,7 +1,6 @@
 #include "core/startup.h"
 
 #include <cstdlib>
-#include <iostream>
 
 #include "core/activity.h"
 #include "core/config.h"
@@ -19,6 +18,7 @@
 #include "platform/keyboard.h"
 #include "platform/page.h"
 #include "render/shapes.h"
+#include "platform/standard_error.h"
 
 namespace core {
 
@@ -98,15 +98,15 @@ int runEditor(const Start& start) {
             }
             if (!start.recover) {
                 notice = noticeOfLeftWork(start.recoverCommand);
-                if (notice) std::cerr << *notice << '\n';
+                if (notice) platform::sayOnStandardError(*notice + '\n');
             }
             if (stateTrouble) {
-                std::cerr << *stateTrouble << '\n';
+                platform::sayOnStandardError(*stateTrouble + '\n');
                 notice = passNotice = stateTrouble->substr(stateTrouble->find(' ') + 1);
             }
             editor.levelNum = "999";
             if (const auto warning = installPathWarning()) {
-                std::cerr << start.program << ": warning: " << *warning << '\n';
+                platform::sayOnStandardError(start.program + ": warning: " + *warning + '\n');
                 passNotice = *warning;
             }
             if (!start.recover || !openRecoveredLevel(start.recoverId)) openLevel();

@@ -8,7 +8,11 @@
 
 namespace levelfile {
 
-float kindAsWritten(float kind) { return platform::storeSingle(platform::parseNumber(platform::formatNumber(kind))); }
+float kindAsWritten(float kind) {
+    // A whole number of at most 7 digits is written exactly and reads back as itself.
+    if (kind != 0 && std::fabs(kind) < 10000000.0f && kind == std::trunc(kind)) return kind;
+    return platform::storeSingle(platform::parseNumber(platform::formatNumber(kind)));
+}
 
 namespace {
 

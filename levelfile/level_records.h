@@ -28,6 +28,7 @@ void visitHeader(model::Level& level, const RecordItem& item);
 // read), or as its print form reads back (as written: a kind of 3.0000002 is
 // written as 3, so it takes the 9 items that a 3 is read with).
 enum class KindRule { held, printed };
+// What any value reads back as after the writer printed it.
 float kindAsWritten(float kind);
 
 // The kind is visited first, so the items after it follow the kind it has then.

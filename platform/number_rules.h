@@ -1,12 +1,18 @@
 #pragma once
 // What the fast and the exact ways of the number text share.
+#include <cstdint>
+
 #include "platform/number_exact.h"
 
 namespace platform {
 
 constexpr int keptDigits = 7;
 
-inline bool ignoredInNumber(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// Blank, tab, line feed and carriage return, as one test of a bit.
+inline bool ignoredInNumber(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u <= ' ' && (std::uint64_t{1} << ' ' | 1u << '\t' | 1u << '\n' | 1u << '\r') >> u & 1;
+}
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool isExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
 

@@ -1,14 +1,17 @@
 #include "platform/number_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "platform/failure.h"
 #include "platform/number_exact.h"
 #include "platform/number_rules.h"
+#include "platform/wide_powers.h"
 
 namespace platform {
 
@@ -157,6 +160,16 @@ char* writeNumber(char* out, float v, bool exactOnly) {
 
 using NumberText = std::array<char, maxNumberText>;
 
+// Far beyond any double's power of ten; exponents above it read as it.
+constexpr long long exponentLimit = 100000000;
+
+// parseNumber of a text whose number a blank, tab or line end interrupts.
+[[gnu::noinline]] double parseSpaced(std::string_view t) {
+    std::string kept;
+    std::copy_if(t.begin(), t.end(), std::back_inserter(kept), [](char c) { return !ignoredInNumber(c); });
+    return parseNumber(kept);
+}
+
 }  // namespace
 
 std::string formatNumber(float v) {
@@ -185,66 +198,54 @@ void appendPrintForm(std::string& text, float v) {
     text += printFormIn(buf, v);
 }
 
+// The number is read straight through; only one that an ignored character
+// interrupts is read again without them.
 double parseNumber(std::string_view t) {
-    // The value is mantissa x 10^scale while the mantissa's digits fit a
-    // double exactly; longer digit strings and large scales go the exact way.
-    constexpr int maxDigits = 15;
-    constexpr long long maxScale = 22;
+    const char* p = t.data();
+    const char* const end = p + t.size();
+    while (p != end && ignoredInNumber(*p)) ++p;
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    // The value is mantissa x 10^scale, mantissa's digits counted from the
+    // first that is not zero; past 19 of them it may have wrapped.
     std::uint64_t mantissa = 0;
-    int digits = 0;
+    while (p != end && *p == '0') ++p;
+    const char* first = p;
+    for (; p != end && isDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    long long digits = p - first;
     long long scale = 0;
-    long long exponent = 0;
-    bool negative = false, pointSeen = false, expNegative = false;
-    enum class Stage { sign, mantissa, expSign, expDigits } stage = Stage::sign;
-    for (const char c : t) {
-        if (ignoredInNumber(c)) continue;
-        switch (stage) {
-        case Stage::sign:
-            stage = Stage::mantissa;
-            if (c == '+' || c == '-') {
-                negative = c == '-';
-                continue;
-            }
-            [[fallthrough]];
-        case Stage::mantissa:
-            if (isDigit(c)) {
-                if (mantissa != 0 || c != '0') {
-                    if (++digits > maxDigits) return parseNumberExact(t);
-                    mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-                }
-                if (pointSeen) --scale;
-                continue;
-            }
-            if (c == '.' && !pointSeen) {
-                pointSeen = true;
-                continue;
-            }
-            if (!isExponentLetter(c)) break;
-            stage = Stage::expSign;
-            continue;
-        case Stage::expSign:
-            stage = Stage::expDigits;
-            if (c == '+' || c == '-') {
-                expNegative = c == '-';
-                continue;
-            }
-            [[fallthrough]];
-        case Stage::expDigits:
-            if (!isDigit(c)) break;
-            exponent = exponent * 10 + (c - '0');
-            if (exponent > maxScale + maxDigits + 1) return parseNumberExact(t);
-            continue;
-        }
-        break;
+    if (p != end && *p == '.') {
+        const char* point = ++p;
+        if (digits == 0)
+            while (p != end && *p == '0') ++p;
+        first = p;
+        for (; p != end && isDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+        digits += p - first;
+        scale = point - p;
     }
+    if (p != end && isExponentLetter(*p)) {
+        ++p;
+        bool expNegative = false;
+        if (p != end && (*p == '+' || *p == '-')) expNegative = *p++ == '-';
+        long long exponent = 0;
+        for (; p != end && isDigit(*p); ++p)
+            if (exponent < exponentLimit) exponent = exponent * 10 + (*p - '0');
+        scale += expNegative ? -exponent : exponent;
+    }
+    if (p != end && ignoredInNumber(*p)) return parseSpaced(t);
+    if (digits > 19) return parseNumberExact(t);
     if (mantissa == 0) return 0.0;
-    scale += expNegative ? -exponent : exponent;
-    if (scale < -maxScale || scale > maxScale) return parseNumberExact(t);
-    // One rounding of exact operands: the correctly rounded value.
-    const double m = static_cast<double>(mantissa);
-    const double value = scale < 0 ? m / powersOfTen[static_cast<std::size_t>(-scale)]
-                                   : m * powersOfTen[static_cast<std::size_t>(scale)];
-    return negative ? -value : value;
+    // One rounding of exact operands is the correctly rounded value.
+    constexpr std::uint64_t exactWhole = std::uint64_t{1} << 53;
+    constexpr long long exactScale = 22;
+    double v = 0;
+    if (mantissa <= exactWhole && scale >= -exactScale && scale <= exactScale) {
+        const double m = static_cast<double>(mantissa);
+        v = scale < 0 ? m / powersOfTen[static_cast<std::size_t>(-scale)] : m * powersOfTen[static_cast<std::size_t>(scale)];
+    } else if (scale < fewestTens || scale > mostTens || !nearestDouble(mantissa, static_cast<int>(scale), v)) {
+        return parseNumberExact(t);
+    }
+    return negative ? -v : v;
 }
 
 float storeSingle(double v) {

@@ -16,7 +16,8 @@ std::string readSmallFile(const std::string& path, std::size_t maxBytes, Links l
     InputFile f = openForReading(path, links);
     std::string all;
     while (moreInput(f)) {
-        all.append(f.bytes, f.pos);
+        if (all.empty() && f.pos == 0) all.swap(f.bytes);  // most files are one block
+        else all.append(f.bytes, f.pos);
         f.pos = f.bytes.size();
         if (all.size() > maxBytes) throw Failure(err::pathFileAccess);
     }

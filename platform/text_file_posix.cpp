@@ -30,6 +30,9 @@ std::string directoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+// The last part of path, after its last separator.
+std::string nameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
 [[noreturn]] void fail(int errnoValue, const std::string& path) {
     throw Failure(errorNumberOf(errnoValue, path));
 }
@@ -41,14 +44,16 @@ std::string directoryOf(const std::string& path) {
     fail(errnoValue, path);
 }
 
-// Closes a descriptor and removes a file named for removal, whichever way the
-// operation ends, so a failed save leaves no temporary file behind.
+// Closes a descriptor and removes a file named for removal (in the directory
+// removeIn, or by its path), whichever way the operation ends, so a failed
+// save leaves no temporary file behind.
 struct Descriptor {
     int fd = -1;
+    int removeIn = AT_FDCWD;
     std::string removeOnClose;
     ~Descriptor() {
         if (fd >= 0) ::close(fd);
-        if (!removeOnClose.empty()) ::unlink(removeOnClose.c_str());
+        if (!removeOnClose.empty()) ::unlinkat(removeIn, removeOnClose.c_str(), 0);
     }
 };
 
@@ -70,6 +75,45 @@ mode_t modeForNewFile() {
     return 0666 & ~mask;
 }
 
+// The directory of the file a save writes, opened once so that every step
+// of the save looks names up from it instead of walking the whole path
+// again. A directory that cannot be opened (one we may enter and write but
+// not read), or a path that ends in a separator, is reached by the paths
+// themselves.
+struct Folder {
+    int fd = AT_FDCWD;
+    std::string prefix;  // what goes before a name of the folder to reach it from fd
+    std::string target;  // the file's name, reached from fd
+
+    explicit Folder(const std::string& path) {
+        const std::string last = nameOf(path);
+        if (!last.empty()) fd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            fd = AT_FDCWD;
+            prefix = path.substr(0, path.size() - last.size());
+        }
+        target = prefix + last;
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    ~Folder() {
+        if (opened()) ::close(fd);
+    }
+    bool opened() const { return fd >= 0; }
+};
+
+// What the lookup of the target found: its stat, or the errno of not finding it.
+struct Found {
+    struct stat st {};
+    int error = 0;
+};
+
+Found lookUp(const Folder& folder, int flags) {
+    Found f;
+    if (::fstatat(folder.fd, folder.target.c_str(), &f.st, flags) != 0) f.error = errno;
+    return f;
+}
+
 // What the saved file takes over from the one it replaces.
 struct Target {
     mode_t mode;
@@ -80,16 +124,13 @@ struct Target {
 
 // Raises, before anything is written, when the target is there but cannot be
 // replaced by us.
-Target targetOf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT) return {modeForNewFile()};
-        failWriting(errno, path);
-    }
+Target targetOf(const Folder& folder, const Found& found, const std::string& path) {
+    if (found.error == ENOENT) return {modeForNewFile()};
+    if (found.error != 0) failWriting(found.error, path);
     // A device or FIFO stays what it is, as it does for a read.
-    if (!S_ISREG(st.st_mode)) throw Failure(err::pathFileAccess);
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) failWriting(errno, path);
-    return {static_cast<mode_t>(st.st_mode & 07777), true, st.st_uid, st.st_gid};
+    if (!S_ISREG(found.st.st_mode)) throw Failure(err::pathFileAccess);
+    if (::faccessat(folder.fd, folder.target.c_str(), W_OK, AT_EACCESS) != 0) failWriting(errno, path);
+    return {static_cast<mode_t>(found.st.st_mode & 07777), true, found.st.st_uid, found.st.st_gid};
 }
 
 // A save of a link saves the file it links to, so the link stays a link.
@@ -110,12 +151,10 @@ std::string throughLinks(std::string path) {
 
 // A directory that only grows (append-only, immutable) would keep the
 // temporary file of a save it cannot complete, so it is refused first.
-void refuseDirectoryThatKeepsEverything(const std::string& dir, const std::string& path) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return;  // creating the temporary file reports why
+void refuseDirectoryThatKeepsEverything(const Folder& folder, const std::string& path) {
+    if (!folder.opened()) return;  // creating the temporary file reports why
     int flags = 0;
-    const bool known = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    ::close(fd);
+    const bool known = ::ioctl(folder.fd, FS_IOC_GETFLAGS, &flags) == 0;
     if (known && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0) failWriting(EPERM, path);
 }
 
@@ -123,7 +162,7 @@ void refuseDirectoryThatKeepsEverything(const std::string& dir, const std::strin
 // any directory that holds the target, and found again by the next save.
 const std::string temporaryMark = ".vexoedit-";
 std::string temporaryPrefixFor(const std::string& base) { return temporaryMark + shortHashOf(base) + "-"; }
-constexpr std::size_t temporaryRandomChars = 6;  // mkstemp's XXXXXX
+constexpr std::size_t temporaryRandomChars = 6;
 
 // Each directory (and target) is cleaned up at most once a minute, so that a
 // save costs the same however many files stand beside it.
@@ -156,61 +195,80 @@ void removeStaleTemporaries(int dirFd, const std::function<bool(const std::strin
     ::closedir(d);
 }
 
-void removeStaleTemporaries(const std::string& dir, const std::string& prefix) {
-    if (!cleanUpDue(dir + '\0' + prefix)) return;
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    removeStaleTemporaries(fd, [&prefix](const std::string& name) {
-        return name.size() == prefix.size() + temporaryRandomChars && name.compare(0, prefix.size(), prefix) == 0;
-    });
-    ::close(fd);
+// A new temporary file whose name (in name) is prefix and random letters,
+// looked up from dirFd; made with O_EXCL and O_NOFOLLOW, so that nothing
+// planted in its place is followed or written.
+int makeTemporary(int dirFd, const std::string& prefix, std::string& name, mode_t mode) {
+    static std::mt19937 random(std::random_device{}());
+    const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = prefix;
+        for (std::size_t k = 0; k < temporaryRandomChars; ++k) name += letters[random() % (sizeof letters - 1)];
+        const int fd = ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 // Owner and group as far as we may set them; a plain user can often only
 // keep the group.
 void keepOwner(int fd, const Target& t) {
-    if (!t.replaces || ::fchown(fd, t.owner, t.group) == 0) return;
+    if (::fchown(fd, t.owner, t.group) == 0) return;
     [[maybe_unused]] const int groupKept = ::fchown(fd, static_cast<uid_t>(-1), t.group);
 }
 
-void syncDirectory(const std::string& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    // The new file is already in place; a directory that cannot be synced
-    // (some file systems refuse) is no reason to report the save as failed.
-    ::fsync(fd);
-    ::close(fd);
-}
+// Replaces (or creates) the file at path, found in folder, with what fill
+// writes into a new file, by renaming that file over it once it is complete.
+void replaceIn(const Folder& folder, const Found& found, const std::string& path,
+               const std::function<void(int fd, const std::string& path)>& fill) {
+    const Target target = targetOf(folder, found, path);
+    const std::string prefix = temporaryPrefixFor(nameOf(path));
+    refuseDirectoryThatKeepsEverything(folder, path);
+    if (folder.opened() && cleanUpDue(directoryOf(path) + '\0' + prefix)) {
+        removeStaleTemporaries(folder.fd, [&prefix](const std::string& name) {
+            return name.size() == prefix.size() + temporaryRandomChars && name.compare(0, prefix.size(), prefix) == 0;
+        });
+    }
 
-// Replaces (or creates) the file at path with what fill writes into a new
-// file, by renaming that file over it once it is complete.
-void replaceFile(const std::string& requested, const std::function<void(int fd, const std::string& path)>& fill) {
-    const std::string path = throughLinks(requested);
-    const Target target = targetOf(path);
-    const std::string dir = directoryOf(path);
-    const std::size_t slash = path.rfind('/');
-    const std::string inDir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string prefix = temporaryPrefixFor(slash == std::string::npos ? path : path.substr(slash + 1));
-    refuseDirectoryThatKeepsEverything(dir, path);
-    removeStaleTemporaries(dir, prefix);
-
+    // Made with the mode it is to have, so that most saves need not set it.
     Descriptor tmp;
-    std::string name = inDir + prefix + std::string(temporaryRandomChars, 'X');
-    tmp.fd = ::mkostemp(name.data(), O_CLOEXEC);
+    std::string name;
+    tmp.fd = makeTemporary(folder.fd, folder.prefix + prefix, name, target.mode & 0777);
     if (tmp.fd < 0) failWriting(errno, path);
+    tmp.removeIn = folder.fd;
     tmp.removeOnClose = name;
 
     fill(tmp.fd, path);
-    keepOwner(tmp.fd, target);
-    // After the owner: a change of owner may clear the set-id bits.
-    if (::fchmod(tmp.fd, target.mode) != 0) failWriting(errno, path);
+    struct stat made {};
+    if (::fstat(tmp.fd, &made) != 0) failWriting(errno, path);
+    if (target.replaces && (made.st_uid != target.owner || made.st_gid != target.group)) keepOwner(tmp.fd, target);
+    // After the owner: a change of owner may clear the set-id bits. The new
+    // file has none of those, so made's mode is still what it has.
+    if ((made.st_mode & 07777) != target.mode && ::fchmod(tmp.fd, target.mode) != 0) failWriting(errno, path);
     if (::fsync(tmp.fd) != 0) failWriting(errno, path);
     const int fd = tmp.fd;
     tmp.fd = -1;
     if (::close(fd) != 0) failWriting(errno, path);
-    if (::rename(name.c_str(), path.c_str()) != 0) failWriting(errno, path);
+    if (::renameat(folder.fd, name.c_str(), folder.fd, folder.target.c_str()) != 0) failWriting(errno, path);
     tmp.removeOnClose.clear();
-    syncDirectory(dir);
+    // The new file is already in place; a directory that cannot be synced
+    // (some file systems refuse) is no reason to report the save as failed.
+    if (folder.opened()) ::fsync(folder.fd);
+}
+
+// Replaces (or creates) the file at path with what fill writes into a new
+// file. Most saves name a regular file or nothing, so one lookup tells both
+// that it is no link and what it is.
+void replaceFile(const std::string& requested, const std::function<void(int fd, const std::string& path)>& fill) {
+    {
+        const Folder folder(requested);
+        const Found found = lookUp(folder, AT_SYMLINK_NOFOLLOW);
+        if (found.error != 0 || !S_ISLNK(found.st.st_mode)) return replaceIn(folder, found, requested, fill);
+    }
+    const std::string path = throughLinks(requested);
+    const Folder folder(path);
+    replaceIn(folder, lookUp(folder, 0), path, fill);
 }
 
 // The source of a copy, not even opened when it is no regular file: opening
@@ -262,28 +320,12 @@ struct CopySource {
     }
 };
 
-// A temporary file in the opened directory, made with O_EXCL and O_NOFOLLOW,
-// so that nothing planted in its place is followed or written; its name in
-// name.
-int makePrivateTemporary(int dirFd, const std::string& prefix, std::string& name) {
-    static std::mt19937 random(std::random_device{}());
-    const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = prefix;
-        for (std::size_t k = 0; k < temporaryRandomChars; ++k) name += letters[random() % (sizeof letters - 1)];
-        const int fd = ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
 // Writes the file at path, in a directory of the user's own, through a
 // private temporary file; with fresh, a file already of that name is kept and
 // the write refused.
 void replacePrivateFile(const std::string& path, bool fresh, const std::function<void(int fd)>& fill) {
     const std::string dir = directoryOf(path);
-    const std::string name = path.substr(path.rfind('/') + 1);
+    const std::string name = nameOf(path);
     Descriptor folder;
     folder.fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder.fd < 0) failWriting(errno, path);
@@ -294,7 +336,7 @@ void replacePrivateFile(const std::string& path, bool fresh, const std::function
     }
     std::string temporary;
     Descriptor tmp;
-    tmp.fd = makePrivateTemporary(folder.fd, temporaryPrefixFor(name), temporary);
+    tmp.fd = makeTemporary(folder.fd, temporaryPrefixFor(name), temporary, 0600);
     if (tmp.fd < 0) failWriting(errno, path);
     try {
         fill(tmp.fd);
@@ -346,16 +388,18 @@ InputFile openForReading(const std::string& path, Links links) {
 bool refillInput(InputFile& f) {
     constexpr std::size_t blockSize = 65536;
     if (f.source.fd < 0) return false;
-    f.bytes.resize(blockSize);
     f.pos = 0;
+    // A block on the stack, not one cleared in the bytes first: a small file
+    // then costs only what it holds.
+    char block[blockSize];
     for (;;) {
-        const ssize_t n = ::read(f.source.fd, f.bytes.data(), blockSize);
+        const ssize_t n = ::read(f.source.fd, block, blockSize);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             f.bytes.clear();
             fail(errno, f.path);
         }
-        f.bytes.resize(static_cast<std::size_t>(n));
+        f.bytes.assign(block, static_cast<std::size_t>(n));
         return n > 0;
     }
 }

@@ -97,6 +97,55 @@ double reference(const std::string& t, bool& overflows) {
     return v == 0 ? 0.0 : v;
 }
 
+std::string digitsOf(std::mt19937& rng, int n) {
+    std::string d;
+    for (int i = 0; i < n; ++i) d += static_cast<char>((i == 0 ? '1' + rng() % 9 : '0' + rng() % 10));
+    return d;
+}
+
+// Numbers of every shape the reading has ways for: up to 25 significant
+// digits, powers of ten across and past the doubles' range, blanks inside.
+std::string shapedText(std::mt19937& rng) {
+    const int n = 1 + static_cast<int>(rng() % 25);
+    std::string digits = digitsOf(rng, n);
+    if (rng() % 4 == 0) digits = std::string(rng() % 4, '0') + digits;
+    const int point = static_cast<int>(rng() % (digits.size() + 2));
+    if (point <= static_cast<int>(digits.size())) digits.insert(static_cast<std::size_t>(point), ".");
+    std::string t = std::string(rng() % 2 ? "-" : rng() % 2 ? "+" : "") + digits;
+    if (rng() % 8 != 0) {
+        int tens = 0;
+        switch (rng() % 4) {
+        case 0: tens = static_cast<int>(rng() % 101) - 50; break;
+        case 1: tens = static_cast<int>(rng() % 701) - 360; break;
+        case 2: tens = (rng() % 2 ? 1 : -1) * (76 + static_cast<int>(rng() % 10)); break;
+        default: tens = static_cast<int>(rng() % 61) - 30; break;
+        }
+        t += "EeDd"[rng() % 4];
+        if (tens < 0 || rng() % 2) t += tens < 0 ? '-' : '+';
+        t += std::to_string(std::abs(tens));
+    }
+    if (rng() % 10 == 0) t.insert(rng() % (t.size() + 1), 1, " \t\r\n"[rng() % 4]);
+    return t;
+}
+
+// Exact halves between two neighbouring doubles that 16 to 19 digits
+// write, and the texts one unit of their last digit away.
+std::vector<std::string> halfTexts(std::mt19937& rng) {
+    std::uniform_int_distribution<std::uint64_t> significand(std::uint64_t{1} << 52, (std::uint64_t{1} << 53) - 1);
+    std::vector<std::string> texts;
+    // (2m + 1) x 2^(s - 1) as a whole number, and (2m + 1) / 2^k written as (2m + 1) x 5^k E-k.
+    const int s = 1 + static_cast<int>(rng() % 11);
+    const int k = static_cast<int>(rng() % 5);
+    std::uint64_t whole = significand(rng) * 2 + 1, fraction = whole;
+    whole <<= s - 1;
+    for (int i = 0; i < k; ++i) fraction *= 5;
+    for (const std::uint64_t w : {whole - 1, whole, whole + 1}) texts.push_back(std::to_string(w));
+    const std::string tail = "E-" + std::to_string(k);
+    for (const std::uint64_t w : {fraction - 1, fraction, fraction + 1}) texts.push_back(std::to_string(w) + tail);
+    texts.push_back(std::to_string(whole) + "000E-3");
+    return texts;
+}
+
 std::vector<std::string> sameTexts() {
     std::vector<std::string> texts;
     const std::vector<float>& values = sameValues();
@@ -114,6 +163,9 @@ std::vector<std::string> sameTexts() {
         for (char& c : t) c = alphabet[letter(rng)];
         texts.push_back(t);
     }
+    for (int i = 0; i < 300000 / share; ++i) texts.push_back(shapedText(rng));
+    for (int i = 0; i < 20000 / share; ++i)
+        for (std::string& t : halfTexts(rng)) texts.push_back(std::move(t));
     return texts;
 }
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <random>
 
 #include "platform/file_number.h"
 #include "platform/failure.h"
@@ -160,8 +161,98 @@ TEST(TextFileWrite, FailuresTouchNothing) {
     EXPECT_EQ(failureOf([&] { platform::writeFileAtomically(box.dir + "/gone/a.dat", "x"); }), 76);
     EXPECT_EQ(failureOf([&] { platform::writeFileAtomically(box.dir + "/plain/a.dat", "x"); }), 76);
     EXPECT_EQ(failureOf([&] { platform::writeFileAtomically(box.levels + "dir.dat", "x"); }), 75);
+    EXPECT_EQ(failureOf([&] { platform::writeFileAtomically(box.levels + "dir.dat/", "x"); }), 75);
+    EXPECT_EQ(failureOf([&] { platform::writeFileAtomically(box.dir + "/gone/", "x"); }), 76);
     EXPECT_TRUE(fs::is_directory(box.levels + "dir.dat"));
     EXPECT_EQ(namesIn(box.levels), std::vector<std::string>{"dir.dat"});
+}
+
+// Random saves over files of every mode, owner and group, under every umask,
+// in directories that give new files their group, directly and through a
+// link: the file saved holds the new bytes with the mode, owner and group of
+// the file it replaced (a new one: the umask's mode, our owner, the group a
+// file made there gets), and nothing else is left.
+TEST(TextFileWrite, ASaveKeepsTheModeOwnerAndGroupOfWhatItReplaces) {
+    vt::Sandbox box;
+    const bool root = ::geteuid() == 0;
+    const std::string dir = box.levels + "d/", real = box.levels + "real/";
+    std::mt19937 random(26);
+    const mode_t oldMask = ::umask(0);
+    for (int i = 0; i < 600 / vt::sanitizerShare; ++i) {
+        const bool exists = random() % 4 != 0, linked = random() % 4 == 0, groupsNew = root && random() % 3 == 0;
+        const mode_t mode = static_cast<mode_t>(random() % 010000), mask = static_cast<mode_t>(random() % 01000);
+        const uid_t owner = root && random() % 2 ? 65534 : ::geteuid();
+        const gid_t group = root && random() % 2 ? 65534 : ::getegid();
+        const std::string home = linked ? real : dir, path = home + "a.dat";
+        fs::remove_all(dir);
+        fs::remove_all(real);
+        ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
+        ASSERT_EQ(::mkdir(real.c_str(), 0755), 0);
+        if (linked) fs::create_symlink("../real/a.dat", dir + "a.dat");
+        if (groupsNew) {
+            ASSERT_EQ(::chown(home.c_str(), 0, 65534), 0);
+            ASSERT_EQ(::chmod(home.c_str(), 02755), 0);
+        }
+        struct stat before {};
+        if (exists) {
+            box.writeFile(path.substr(box.dir.size() + 1), "old contents");
+            ASSERT_EQ(::chown(path.c_str(), owner, group), 0);
+            ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+            ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        } else {
+            before.st_mode = 0666 & ~mask;
+            before.st_uid = ::geteuid();
+            before.st_gid = groupsNew ? 65534 : ::getegid();
+        }
+        const std::string text = "saved " + std::to_string(i) + "\r\n";
+        ::umask(mask);
+        const int number = failureOf([&] { platform::writeFileAtomically(dir + "a.dat", text); });
+        ::umask(0);
+        const bool refused = exists && !root && (mode & 0200) == 0;
+        SCOPED_TRACE(testing::Message() << "case " << i << std::oct << ": mode " << mode << ", umask " << mask
+                                        << (exists ? "" : ", new") << (linked ? ", linked" : "")
+                                        << (groupsNew ? ", directory's group" : ""));
+        EXPECT_EQ(number, refused ? 70 : -1);
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(box.readFile(path.substr(box.dir.size() + 1)), refused ? "old contents" : text);
+        EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(namesIn(home), std::vector<std::string>{"a.dat"});
+        if (linked) {
+            EXPECT_TRUE(fs::is_symlink(dir + "a.dat"));
+        }
+        if (testing::Test::HasFailure()) break;
+    }
+    ::umask(oldMask);
+}
+
+// A directory we may enter and write but not list still takes saves.
+TEST(TextFileWrite, ADirectoryThatCannotBeListedTakesSaves) {
+    vt::Sandbox box;
+    const std::string dir = box.levels + "unlisted/";
+    ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+    box.writeFile("levels/unlisted/a.dat", "old");
+    ::chmod((dir + "a.dat").c_str(), 0640);
+    if (::geteuid() == 0) {
+        ::chmod(box.dir.c_str(), 0755);
+        ::chmod(box.levels.c_str(), 0755);
+        ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown((dir + "a.dat").c_str(), 65534, 65534), 0);
+    }
+    ::chmod(dir.c_str(), 0300);
+    const int number = failureWithoutPrivileges([&] {
+        platform::writeFileAtomically(dir + "a.dat", "new");
+        platform::writeFileAtomically(dir + "b.dat", "made");
+    });
+    ::chmod(dir.c_str(), 0700);
+    if (number == -2) GTEST_SKIP() << "cannot run without privileges";
+    EXPECT_EQ(number, -1);
+    EXPECT_EQ(box.readFile("levels/unlisted/a.dat"), "new");
+    EXPECT_EQ(box.readFile("levels/unlisted/b.dat"), "made");
+    EXPECT_EQ(modeOf(dir + "a.dat"), 0640u);
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"a.dat", "b.dat"}));
 }
 
 // The directory is open to everyone, so only the target's own mode stops the save.

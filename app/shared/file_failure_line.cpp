@@ -1,10 +1,10 @@
 #include "app/shared/file_failure_line.h"
 
 #include <filesystem>
-#include <iostream>
 
 #include "app/shared/failure_words.h"
 #include "platform/failure.h"
+#include "platform/standard_error.h"
 
 namespace shared {
 
@@ -45,7 +45,7 @@ std::string fileFailureLine(const std::string& program, const core::FileOutcome&
 void sayFileFailuresAs(const char* program) {
     programName = program;
     core::sayFileFailure = [](const core::FileOutcome& failed) {
-        std::cerr << fileFailureLine(programName, failed) << '\n';
+        platform::sayOnStandardError(fileFailureLine(programName, failed) + '\n');
     };
 }
 

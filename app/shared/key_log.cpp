@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 
 #include "app/shared/key_names.h"
+#include "platform/standard_error.h"
 
 namespace shared {
 
@@ -50,8 +50,8 @@ bool writeAll(std::string_view text) {
 }
 
 void stopLog() {
-    std::cerr << "vexoedit: the key log " << keyLog.path << " could not be written (" << std::strerror(errno)
-              << "); keys are no longer logged\n";
+    platform::sayOnStandardError("vexoedit: the key log " + keyLog.path + " could not be written (" + std::strerror(errno) +
+                                 "); keys are no longer logged\n");
     ::close(keyLog.fd);
     keyLog.fd = -1;
 }

@@ -1,12 +1,12 @@
 // check: every problem of each level file, one line each, FILE:LINE:COLUMN: message.
 #include <algorithm>
-#include <iostream>
 #include <optional>
 
 #include "app/vexolevel/level_check.h"
 #include "app/vexolevel/level_input.h"
 #include "app/vexolevel/standard_streams.h"
 #include "app/vexolevel/verbs.h"
+#include "platform/standard_error.h"
 
 namespace vexolevel {
 
@@ -25,7 +25,8 @@ int check(const Args& args) {
         }
         for (const Problem& p : checkLevel(*f)) {
             const Position at = positionOf(f->bytes, p.offset);
-            std::cout << inputName(path) << ':' << at.line << ':' << at.column << ": " << p.message << '\n';
+            platform::writeToStandardOutput(inputName(path) + ':' + std::to_string(at.line) + ':' +
+                                            std::to_string(at.column) + ": " + p.message + '\n');
             worst = std::max(worst, status::problem);
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace vexolevel {
@@ -70,7 +71,7 @@ std::string quoted(std::string_view text) {
     return q + (text.size() > shown ? "\"..." : "\"");
 }
 
-std::string valueText(float v) {
+std::string valueTextExact(float v) {
     char buf[64];
     if (v != std::trunc(v) || !std::isfinite(v)) return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
     // A whole number: its shortest digits, as digits alone when that is the
@@ -86,6 +87,26 @@ std::string valueText(float v) {
     const std::string whole = digits + std::string(static_cast<std::size_t>(places), '0');
     const std::string exact(buf, std::to_chars(buf, buf + sizeof buf, double{v}, std::chars_format::fixed).ptr);
     return whole == exact && whole.size() <= scientific.size() ? whole : scientific;
+}
+
+std::string valueText(float v) {
+    // Below 2^24 a whole float is its integer exactly, and no shorter digits
+    // read back as it, so the integer is the text unless the scientific form
+    // (d.ddde+0X) of its digits without trailing zeros is shorter.
+    if (v != 0 && std::fabs(v) < 16777216.0f && v == std::trunc(v)) {
+        char buf[16];
+        char* const start = buf + 1;
+        char* const end = std::to_chars(start, buf + sizeof buf, static_cast<std::uint32_t>(std::fabs(v))).ptr;
+        const int digits = static_cast<int>(end - start);
+        int significant = digits;
+        while (start[significant - 1] == '0') --significant;
+        if (digits <= significant + (significant > 1) + 4) {
+            if (v > 0) return std::string(start, end);
+            buf[0] = '-';
+            return std::string(buf, end);
+        }
+    }
+    return valueTextExact(v);
 }
 
 }  // namespace vexolevel

@@ -23,5 +23,8 @@ std::string quoted(std::string_view text);
 // The shortest text that reads back as v; digits without a point or an
 // exponent only when they are the value exactly.
 std::string valueText(float v);
+// The same by way of the shortest scientific digits, slower but plainly
+// right for every value; the tests hold valueText against it.
+std::string valueTextExact(float v);
 
 }  // namespace vexolevel

@@ -11,7 +11,7 @@ namespace {
 int json(const Args& args) {
     if (args.size() != 1 || isOption(args[0])) return usageError(jsonVerb);
     if (const int s = loadLevel(args[0]); s != status::ok) return s;
-    return writeOutput(standardStream, levelJsonText(levelToJson())) ? status::ok : status::problem;
+    return writeOutput(standardStream, levelJsonTextNow()) ? status::ok : status::problem;
 }
 
 }  // namespace

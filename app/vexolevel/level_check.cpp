@@ -1,6 +1,7 @@
 #include "app/vexolevel/level_check.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -32,13 +33,26 @@ struct ReadItem {
     float value;
 };
 
+constexpr int mostObjects = std::max(model::maxBoxes, model::maxPoints);
+
+// A record takes at most this many items.
+constexpr std::size_t longestRecord = 9;
+
 struct Findings {
     const std::string& bytes;
-    std::vector<ReadItem> items;
     std::vector<Problem> problems;
     // Where a record written short by an earlier save puts every later item out of step.
     std::optional<std::size_t> outOfStepAfter;
+    // What later checks look back at of the items read: the header's, each
+    // object's kind (by table and number, -1 for none), the last few.
+    std::vector<ReadItem> header, kinds;
+    std::array<std::array<int, mostObjects + 1>, 2> kindItems;
+    std::array<ReadItem, longestRecord> recent{};
+    std::size_t taken = 0;  // items read so far
 };
+
+// The k-th item read, one of the last longestRecord.
+const ReadItem& itemAt(const Findings& f, std::size_t k) { return f.recent[k % longestRecord]; }
 
 void report(Findings& f, std::size_t offset, const std::string& message) { f.problems.push_back({offset, message}); }
 
@@ -63,35 +77,37 @@ std::size_t textStart(const Findings& f, std::size_t from, std::size_t to) {
     return from;
 }
 
-void checkText(Findings& f, const ReadItem& r, std::size_t at, const std::string& place) {
+void checkText(Findings& f, const ReadItem& r, std::size_t at) {
     const std::string text = visibleText(std::string_view(f.bytes).substr(r.start, r.end - r.start));
     if (text.empty()) {
-        reportValue(f, at, place + ": an empty item reads as 0");
+        reportValue(f, at, placeOf(r.item) + ": an empty item reads as 0");
     } else if (text.find_first_not_of('\n') == std::string::npos) {
-        reportValue(f, at, place + ": a line end without a carriage return after a blank reads as an extra 0");
+        reportValue(f, at, placeOf(r.item) + ": a line end without a carriage return after a blank reads as an extra 0");
     } else if (!hasDigit(text)) {
-        reportValue(f, at, place + ": text " + quoted(text) + " is no number and reads as 0");
+        reportValue(f, at, placeOf(r.item) + ": text " + quoted(text) + " is no number and reads as 0");
     } else if (!plainNumber(text)) {
-        reportValue(f, at, place + ": " + quoted(text) + " reads as " + valueText(r.value));
+        reportValue(f, at, placeOf(r.item) + ": " + quoted(text) + " reads as " + valueText(r.value));
     }
 }
 
 // The value a save writes for v reads back as.
-float afterSave(float v) { return platform::storeSingle(platform::parseNumber(platform::formatNumber(v))); }
+float afterSave(float v) { return levelfile::kindAsWritten(v); }
 
-void checkValue(Findings& f, const ReadItem& r, std::size_t at, const std::string& place) {
+void checkValue(Findings& f, const ReadItem& r, std::size_t at) {
     const float v = r.value;
-    const std::string saved = platform::formatNumber(v);
     const float back = afterSave(v);
-    if (back != v)
-        reportValue(f, at, place + ": " + valueText(v) + " is saved as " + saved.substr(saved[0] == ' ') +
+    if (back != v) {
+        const std::string saved = platform::formatNumber(v);
+        reportValue(f, at, placeOf(r.item) + ": " + valueText(v) + " is saved as " + saved.substr(saved[0] == ' ') +
                           " and reads back as " + valueText(back));
+    }
     const std::string_view field = r.item.field;
     if (field == "kind" && r.item.table) {
-        if (!render::lookOf(*r.item.table, v)) reportValue(f, at, place + ": " + valueText(v) + " is drawn by nothing");
+        if (!render::lookOf(*r.item.table, v))
+            reportValue(f, at, placeOf(r.item) + ": " + valueText(v) + " is drawn by nothing");
     }
     if (field == "radius" && !platform::radiusDrawable(v))
-        reportValue(f, at, place + ": " + valueText(v) + (v < 0 ? " is negative" : " is 32768 or more") +
+        reportValue(f, at, placeOf(r.item) + ": " + valueText(v) + (v < 0 ? " is negative" : " is 32768 or more") +
                           ": the point cannot be drawn and is not shown");
 }
 
@@ -109,10 +125,10 @@ void checkShortRecord(Findings& f, const ReadItem& r) {
     const bool fullLength = box ? (kind == 3.0f || kind == 5.0f) : kind == 4.0f;
     if (!fullLength || std::string_view(r.item.field) != (box ? "time" : "y")) return;
     const std::size_t shortItems = box ? 6 : 3;
-    if (f.items.size() < shortItems) return;
-    const ReadItem& first = f.items[f.items.size() - shortItems];
-    for (std::size_t k = f.items.size() - shortItems; k + 1 < f.items.size(); ++k)
-        if (endsLine(f, f.items[k])) return;  // one record over several lines, as a file may have it
+    if (f.taken < shortItems) return;
+    const ReadItem& first = itemAt(f, f.taken - shortItems);
+    for (std::size_t k = f.taken - shortItems; k + 1 < f.taken; ++k)
+        if (endsLine(f, itemAt(f, k))) return;  // one record over several lines, as a file may have it
     report(f, textStart(f, first.start, first.end),
            objectName(*r.item.table, r.item.number) + ": its line ends after " + std::to_string(shortItems) + " items, but kind " + valueText(kind) + " takes " +
                (box ? "9" : "5") + " (an earlier save wrote a kind such as " + (box ? "3.0000002" : "3.9999998") +
@@ -120,28 +136,70 @@ void checkShortRecord(Findings& f, const ReadItem& r) {
     f.outOfStepAfter = r.end;
 }
 
+int& kindItem(Findings& f, Table table, int number) {
+    return f.kindItems[table == Table::boxes ? 0 : 1][static_cast<std::size_t>(number)];
+}
+
 float take(Findings& f, const ReadItem& r) {
-    f.items.push_back(r);
+    if (!r.item.table) {
+        f.header.push_back(r);
+    } else if (r.item.number >= 0 && r.item.number <= mostObjects && std::string_view(r.item.field) == "kind" &&
+               kindItem(f, *r.item.table, r.item.number) < 0) {
+        kindItem(f, *r.item.table, r.item.number) = static_cast<int>(f.kinds.size());
+        f.kinds.push_back(r);
+    }
+    f.recent[f.taken++ % longestRecord] = r;
     checkShortRecord(f, r);
     const std::size_t at = textStart(f, r.start, r.end);
-    const std::string place = placeOf(r.item);
-    checkText(f, r, at, place);
+    checkText(f, r, at);
     if (r.item.kept) {
-        checkValue(f, r, at, place);
+        checkValue(f, r, at);
     } else if (r.value != 0) {
         // The editor reads and writes 0 for a field without a place, so only other values are lost.
         const bool box = r.item.table == Table::boxes;
-        reportValue(f, at, place + ": " + valueText(r.value) + " is dropped: only " + (box ? "boxes" : "points") + " 1 to " +
+        reportValue(f, at, placeOf(r.item) + ": " + valueText(r.value) + " is dropped: only " + (box ? "boxes" : "points") + " 1 to " +
                           std::to_string(model::maxTagged) + " carry a " + r.item.field);
     }
     return r.value;
 }
 
-const ReadItem* find(const Findings& f, std::optional<Table> table, int number, std::string_view field) {
-    for (const ReadItem& r : f.items)
-        if (r.item.table == table && r.item.number == number && field == r.item.field) return &r;
+const ReadItem* findInHeader(const Findings& f, std::string_view field) {
+    for (const ReadItem& r : f.header)
+        if (field == r.item.field) return &r;
     return nullptr;
 }
+
+const ReadItem* findKind(Findings& f, Table table, int number) {
+    const int k = kindItem(f, table, number);
+    return k < 0 ? nullptr : &f.kinds[static_cast<std::size_t>(k)];
+}
+
+// Box i's values, to tell whether putting it in order changed any.
+struct BoxValues {
+    std::array<float, 10> v;
+    static BoxValues of(const model::BoxTable& b, int i) {
+        return {{model::get(b.kind, i), model::get(b.x1, i), model::get(b.y1, i), model::get(b.x2, i),
+                 model::get(b.y2, i), model::get(b.time, i), model::get(b.auxX, i), model::get(b.auxY, i),
+                 model::get(b.speed, i), model::get(b.tag, i)}};
+    }
+    bool same(const BoxValues& o) const {
+        for (std::size_t k = 0; k < v.size(); ++k)
+            if (!(v[k] == o.v[k])) return false;
+        return true;
+    }
+    void putInto(model::BoxTable& b, int i) const {
+        model::put(b.kind, i, v[0]);
+        model::put(b.x1, i, v[1]);
+        model::put(b.y1, i, v[2]);
+        model::put(b.x2, i, v[3]);
+        model::put(b.y2, i, v[4]);
+        model::put(b.time, i, v[5]);
+        model::put(b.auxX, i, v[6]);
+        model::put(b.auxY, i, v[7]);
+        model::put(b.speed, i, v[8]);
+        model::put(b.tag, i, v[9]);
+    }
+};
 
 // Where and why the reader stopped; the item it was reading began at start
 // and, for a value too large, ends at at.
@@ -156,7 +214,7 @@ void failed(Findings& f, int number, const Item& item, std::size_t start, std::s
     } else if (number == platform::err::tooManyObjects) {
         for (const auto& [count, most] :
              {std::pair{"boxCount", model::maxBoxes}, std::pair{"pointCount", model::maxPoints}}) {
-            const ReadItem* r = find(f, std::nullopt, 0, count);
+            const ReadItem* r = findInHeader(f, count);
             if (r && std::floor(r->value) > most)
                 report(f, textStart(f, r->start, r->end),
                        std::string(count) + ": " + valueText(r->value) + " is above " + std::to_string(most) +
@@ -178,6 +236,11 @@ void checkOrder(Findings& f) {
     };
     const float boxes = model::level.boxCount;
     for (int i = 1; i <= model::maxBoxes && static_cast<float>(i) <= boxes; ++i) {
+        // Most boxes are in order already: no value changes, nothing to tell.
+        const BoxValues held = BoxValues::of(model::level.boxes, i);
+        levelfile::putBoxInOrder(model::level, i);
+        if (held.same(BoxValues::of(model::level.boxes, i))) continue;
+        held.putInto(model::level.boxes, i);
         Values before, after;
         levelfile::visitBoxRecord(model::level, i, recordTo(before));
         levelfile::putBoxInOrder(model::level, i);
@@ -188,7 +251,7 @@ void checkOrder(Findings& f) {
             changes += std::string(changes.empty() ? "" : ", ") + before[k].first + " " + valueText(before[k].second) +
                        " becomes " + valueText(after[k].second);
         }
-        const ReadItem* kind = find(f, Table::boxes, i, "kind");
+        const ReadItem* kind = findKind(f, Table::boxes, i);
         if (!changes.empty() && kind)
             reportValue(f, textStart(f, kind->start, kind->end),
                    "box " + std::to_string(i) + ": a save reorders its corners: " + changes);
@@ -222,7 +285,7 @@ void checkSavedKinds(Findings& f) {
                 return held;
             });
             model::put(t.kinds, i, kind);
-            const ReadItem* r = find(f, t.table, i, "kind");
+            const ReadItem* r = findKind(f, t.table, i);
             if (!added.empty() && r)
                 reportValue(f, textStart(f, r->start, r->end),
                             placeOf(r->item) + ": a save writes " + valueText(kind) + " as " + valueText(saved) +
@@ -258,7 +321,9 @@ void checkLineEnds(Findings& f) {
 
 std::vector<Problem> checkLevel(platform::InputFile& file) {
     model::resetModel();
-    Findings f{file.bytes, {}, {}, {}};
+    Findings f{file.bytes, {}, {}, {}, {}, {}};
+    for (auto& kinds : f.kindItems) kinds.fill(-1);
+    f.kinds.reserve(model::maxBoxes + model::maxPoints);
     Item current{std::nullopt, 0, "boxCount", true};
     std::size_t start = file.pos;
     try {

@@ -1,6 +1,5 @@
 #include "app/vexolevel/level_input.h"
 
-#include <iostream>
 
 #include "app/vexolevel/error_text.h"
 #include "app/vexolevel/standard_streams.h"
@@ -8,10 +7,11 @@
 #include "levelfile/level_file.h"
 #include "model/model.h"
 #include "platform/failure.h"
+#include "platform/standard_error.h"
 
 namespace vexolevel {
 
-void say(const std::string& text) { std::cerr << "vexolevel: " << text << '\n'; }
+void say(const std::string& text) { platform::sayOnStandardError("vexolevel: " + text + '\n'); }
 
 std::optional<std::string> readInputFile(const std::string& path) {
     constexpr std::size_t largestRead = 64u << 20;

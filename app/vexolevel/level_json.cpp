@@ -168,6 +168,36 @@ std::string levelJsonText(const LevelJson& level) {
     return text + "\n}\n";
 }
 
+std::string levelJsonTextNow() {
+    std::string text;
+    text.reserve(64 * 1024);
+    text += std::string("{\n  \"$schema\": \"") + schemaName + "\",\n  \"extraHeader\": " +
+            numberText(model::level.extraHeader);
+    for (const ObjectTable& t : objectTables()) {
+        text += std::string(",\n  \"") + t.plural + "\": [";
+        const float count = t.count;
+        int i = 1;
+        for (; i <= t.most && static_cast<float>(i) <= count; ++i) {
+            text += i == 1 ? "\n    {" : ",\n    {";
+            bool first = true;
+            t.visit(i, [&](const Item& item, float held) {
+                if (!item.kept) return held;
+                if (!first) text += ',';
+                first = false;
+                text += '"';
+                text += item.field;
+                text += "\":";
+                text += numberText(held);
+                return held;
+            });
+            text += "}";
+        }
+        text += i == 1 ? "]" : "\n  ]";
+    }
+    text += "\n}\n";
+    return text;
+}
+
 void levelFromJson(const LevelJson& level) {
     model::resetModel();
     if (!level.is_object()) throw JsonRefusal("", std::string("a level must be an object, not ") + level.type_name());

@@ -31,6 +31,8 @@ std::string numberText(float v);
 LevelJson levelToJson();
 // The same as text, one box or point a line.
 std::string levelJsonText(const LevelJson& level);
+// That text of the level in the tables, written straight from them.
+std::string levelJsonTextNow();
 
 // Parses JSON text; raises LevelJson::parse_error for text that is no JSON
 // and JsonRefusal for a number too large for single precision.
