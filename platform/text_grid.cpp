@@ -44,13 +44,25 @@ void knowRow(std::size_t row) {
     page.drawnOver[row] = false;
 }
 
+// Every glyph as its rows' masks.
+using GlyphMasks = std::array<std::array<std::uint64_t, cellSize>, 256>;
+const GlyphMasks& glyphMasks() {
+    static const GlyphMasks masks = [] {
+        GlyphMasks m;
+        for (std::size_t code = 0; code < m.size(); ++code)
+            for (std::size_t y = 0; y < cellSize; ++y) m[code][y] = rowMasks[font()[code][y]];
+        return m;
+    }();
+    return masks;
+}
+
 // Puts text into cell `index` of a known row, unless it shows that already.
 void showCell(std::size_t index, CellText text) {
     if (page.cells[index] == text) return;
-    const Glyph& glyph = font()[text & 0xFF];
+    const std::array<std::uint64_t, cellSize>& glyph = glyphMasks()[text & 0xFF];
     const std::uint64_t colour = 0x0101010101010101u * (text >> 8);
     std::array<std::uint64_t, cellSize> rows;
-    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = rowMasks[glyph[y]] & colour;
+    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = glyph[y] & colour;
     paintCell(index, text, rows);
 }
 
