@@ -107,8 +107,7 @@ const EllipseShape& ellipseShape(double a, double b) {
     return e;
 }
 
-// Marks the rows an ellipse wholly on the page wrote in `run`, or else at once.
-void ellipse(int cx, int cy, double a, double b, int c, RowSet* run = nullptr) {
+void ellipse(int cx, int cy, double a, double b, int c) {
     const EllipseShape& e = ellipseShape(a, b);
     if (cx - e.ra < 0 || cx + e.ra >= pageWidth || cy - e.rb < 0 || cy + e.rb >= pageHeight) {
         for (const auto& [dx, dy] : e.offsets) plot(cx + dx, cy + dy, c);
@@ -116,8 +115,7 @@ void ellipse(int cx, int cy, double a, double b, int c, RowSet* run = nullptr) {
     }
     std::uint8_t* centre = &page.pixels[static_cast<std::size_t>(cy * pageWidth + cx)];
     for (const int offset : e.pageOffsets) centre[offset] = static_cast<std::uint8_t>(c);
-    if (run) addRows(*run, cy - e.rb, cy + e.rb);
-    else drawnOver(cy - e.rb, cy + e.rb);
+    drawnOver(cy - e.rb, cy + e.rb);
 }
 
 // Where drawCircle draws: centre and radii, or none when it draws nothing.
@@ -144,25 +142,6 @@ std::optional<EllipseAt> ellipseAt(float x, float y, float r, std::optional<floa
     // Negated so that a NaN centre draws nothing too.
     if (!(cx + a + 1 >= 0 && cx - a - 1 < pageWidth && cy + b + 1 >= 0 && cy - b - 1 < pageHeight)) return std::nullopt;
     return EllipseAt{static_cast<int>(cx), static_cast<int>(cy), a, b};
-}
-
-// Edges are short: eight pixels at a time, the last eight overlapping.
-void fillShort(std::uint8_t* p, int n, std::uint8_t c) {
-    if (n < 8) {
-        for (int i = 0; i < n; ++i) p[i] = c;
-        return;
-    }
-    const std::uint64_t eight = c * 0x0101010101010101u;
-    for (int i = 0; i < n - 8; i += 8) std::memcpy(p + i, &eight, 8);
-    std::memcpy(p + n - 8, &eight, 8);
-}
-
-// v rounded as toPixel does, when that lies in [0, limit): in float, which is
-// exact for values this small.
-bool wholeBelow(float v, int limit, int& out) {
-    if (!(v >= 0.0f && v < 4096.0f)) return false;
-    out = static_cast<int>((v + 0x1p23f) - 0x1p23f);
-    return out < limit;
 }
 
 }  // namespace
@@ -267,42 +246,11 @@ void drawCircle(float x, float y, float r, float c, std::optional<float> aspect)
     if (const auto at = ellipseAt(x, y, r, aspect)) ellipse(at->cx, at->cy, at->a, at->b, ci);
 }
 
-void runBox(ShapeRun& run, float x1, float y1, float x2, float y2, std::uint8_t c) {
-    int xa, ya, xb, yb;
-    if (!wholeBelow(x1, pageWidth, xa) || !wholeBelow(x2, pageWidth, xb) || !wholeBelow(y1, pageHeight, ya) ||
-        !wholeBelow(y2, pageHeight, yb)) {
-        drawBox(x1, y1, x2, y2, c);
-        return;
-    }
-    const int left = std::min(xa, xb), top = std::min(ya, yb), width = std::max(xa, xb) - left + 1;
-    const int bottom = std::max(ya, yb);
-    std::uint8_t* p = &page.pixels[static_cast<std::size_t>(top * pageWidth + left)];
-    fillShort(p, width, c);
-    fillShort(p + (bottom - top) * pageWidth, width, c);
-    for (int y = top; y <= bottom; ++y, p += pageWidth) p[0] = p[width - 1] = c;
-    addRows(run.rows, top, bottom);
-}
-
-void runPixel(ShapeRun& run, float x, float y, std::uint8_t c) {
-    int px, py;
-    if (!wholeBelow(x, pageWidth, px) || !wholeBelow(y, pageHeight, py)) {
-        setPixel(x, y, c);
-        return;
-    }
-    page.pixels[static_cast<std::size_t>(py * pageWidth + px)] = c;
-    addRows(run.rows, py, py);
-}
-
-void runCircle(ShapeRun& run, float x, float y, float r, std::uint8_t c, std::optional<float> aspect) {
-    if (const auto at = ellipseAt(x, y, r, aspect)) ellipse(at->cx, at->cy, at->a, at->b, c, &run.rows);
-}
-
-void endShapeRun(const ShapeRun& run) {
-    addRows(page.rowsWritten, run.rows);
-    for (int row = 0; row < cellRows; ++row) {
-        const int y = row * cellSize;  // a text row's pixel rows lie in one word
-        if ((run.rows[static_cast<std::size_t>(y / 64)] >> (y % 64)) & 0xFF) page.drawnOver[static_cast<std::size_t>(row)] = true;
-    }
+void ellipsePixels(double a, double b, int& ra, int& rb, std::vector<int>& pageOffsets) {
+    const EllipseShape& e = ellipseShape(a, b);
+    ra = e.ra;
+    rb = e.rb;
+    pageOffsets = e.pageOffsets;
 }
 
 void paintCell(std::size_t index, CellText text, const std::array<std::uint64_t, cellSize>& rows) {

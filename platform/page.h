@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -94,19 +95,10 @@ void fillBox(float x1, float y1, float x2, float y2, float c);
 bool radiusDrawable(float r);
 // Without aspect a round circle. A radius that is not drawable draws nothing.
 void drawCircle(float x, float y, float r, float c, std::optional<float> aspect = std::nullopt);
-// A run of many shapes, drawn as drawBox, setPixel and drawCircle draw them
-// one after another (the same pixels in the same order), for a renderer
-// that draws a whole level: a shape lying wholly on the page is written
-// directly and its rows gathered here, to be marked once by endShapeRun;
-// any other goes through those procedures, which mark it at once. Colours
-// are 0-15.
-struct ShapeRun {
-    RowSet rows{};
-};
-void runBox(ShapeRun& run, float x1, float y1, float x2, float y2, std::uint8_t c);
-void runPixel(ShapeRun& run, float x, float y, std::uint8_t c);
-void runCircle(ShapeRun& run, float x, float y, float r, std::uint8_t c, std::optional<float> aspect = std::nullopt);
-void endShapeRun(const ShapeRun& run);
+// The pixels drawCircle draws of an ellipse with radii a and b, as
+// distances in the page's pixels from its centre (none twice), and how far
+// they reach across (ra) and down (rb).
+void ellipsePixels(double a, double b, int& ra, int& rb, std::vector<int>& pageOffsets);
 // Cell `index` of the text grid shows `text`, drawn as its eight rows of
 // eight pixels (one byte each, left pixel in the lowest byte on a
 // little-endian machine, as memcpy lays them).

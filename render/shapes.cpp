@@ -4,9 +4,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 
 #include "model/model.h"
 #include "platform/page.h"
+#include "platform/shape_run.h"
 
 namespace render {
 
@@ -41,6 +43,16 @@ constexpr bool numberedFromOne(const std::array<KindLook, N>& looks) {
 }
 static_assert(numberedFromOne(boxLooks) && numberedFromOne(pointLooks));
 
+// drawLevel draws boxes as outlines or two circles, points as circles.
+template <std::size_t N>
+constexpr bool shapesAmong(const std::array<KindLook, N>& looks, std::initializer_list<Shape> shapes) {
+    for (const KindLook& look : looks)
+        if (std::find(shapes.begin(), shapes.end(), look.shape) == shapes.end()) return false;
+    return true;
+}
+static_assert(shapesAmong(boxLooks, {Shape::outline, Shape::outlineAndAux, Shape::twoCircles}) &&
+              shapesAmong(pointLooks, {Shape::circle, Shape::flatEllipse}));
+
 template <std::size_t N>
 const KindLook* find(const std::array<KindLook, N>& looks, float kind) {
     if (!(kind >= 1 && kind <= static_cast<float>(N))) return nullptr;
@@ -49,30 +61,6 @@ const KindLook* find(const std::array<KindLook, N>& looks, float kind) {
 }
 
 const KindLook* findLook(Table t, float kind) { return t == Table::boxes ? find(boxLooks, kind) : find(pointLooks, kind); }
-
-// In a run of shapes, in the kind's own colour.
-void runLook(platform::ShapeRun& run, const KindLook& look, const Placement& at) {
-    const auto c = static_cast<std::uint8_t>(look.colour);
-    switch (look.shape) {
-    case Shape::outline:
-        platform::runBox(run, at.x1, at.y1, at.x2, at.y2, c);
-        break;
-    case Shape::outlineAndAux:
-        platform::runBox(run, at.x1, at.y1, at.x2, at.y2, c);
-        platform::runPixel(run, at.auxX, at.auxY, c);
-        break;
-    case Shape::twoCircles:
-        platform::runCircle(run, at.x1, at.y1, look.radius, c);
-        platform::runCircle(run, at.x2, at.y2, look.radius, c);
-        break;
-    case Shape::circle:
-        platform::runCircle(run, at.x1, at.y1, look.radius, c);
-        break;
-    case Shape::flatEllipse:
-        platform::runCircle(run, at.x1, at.y1, at.radius, c, flatAspect);
-        break;
-    }
-}
 
 Placement placementOf(Table t, int number) {
     using model::get;
@@ -203,14 +191,32 @@ Columns columnsReached(Table t, int number, int y0, int y1) {
 
 void drawLevel() {
     platform::ShapeRun run;
+    const int flatSquash = platform::squashOf(flatAspect), roundSquash = platform::squashOf(std::nullopt);
+    const auto& b = model::level.boxes;
     const float boxes = model::level.boxCount;
-    for (int i = 1; i <= model::maxBoxes && static_cast<float>(i) <= boxes; ++i)
-        if (const KindLook* look = findLook(Table::boxes, kindOf(Table::boxes, i)))
-            runLook(run, *look, placementOf(Table::boxes, i));
+    for (int i = 1; i <= model::maxBoxes && static_cast<float>(i) <= boxes; ++i) {
+        const KindLook* look = find(boxLooks, b.kind[i]);
+        if (!look) continue;
+        const auto c = static_cast<std::uint8_t>(look->colour);
+        if (look->shape == Shape::twoCircles) {
+            platform::runCircle(run, b.x1[i], b.y1[i], look->radius, c, 1.0f, roundSquash);
+            platform::runCircle(run, b.x2[i], b.y2[i], look->radius, c, 1.0f, roundSquash);
+            continue;
+        }
+        platform::runBox(run, b.x1[i], b.y1[i], b.x2[i], b.y2[i], c);
+        if (look->shape == Shape::outlineAndAux) platform::runPixel(run, b.auxX[i], b.auxY[i], c);
+    }
+    const auto& p = model::level.points;
     const float points = model::level.pointCount;
-    for (int j = 1; j <= model::maxPoints && static_cast<float>(j) <= points; ++j)
-        if (const KindLook* look = findLook(Table::points, kindOf(Table::points, j)))
-            runLook(run, *look, placementOf(Table::points, j));
+    for (int j = 1; j <= model::maxPoints && static_cast<float>(j) <= points; ++j) {
+        const KindLook* look = find(pointLooks, p.kind[j]);
+        if (!look) continue;
+        // Chosen without a branch, since neighbouring points are often of different kinds.
+        const bool flat = look->shape == Shape::flatEllipse;
+        const float radius = flat ? model::get(p.radius, j) : look->radius;
+        platform::runCircle(run, p.x[j], p.y[j], radius, static_cast<std::uint8_t>(look->colour), flat ? flatAspect : 1.0f,
+                            flat ? flatSquash : roundSquash);
+    }
     platform::endShapeRun(run);
 }
 
