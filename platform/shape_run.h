@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "platform/page.h"
 
@@ -51,12 +54,17 @@ inline const RunEllipse& runEllipse(int radius, int squash) {
 
 namespace run_detail {
 
-// v rounded to the nearest whole number, halves to even, when that lies in
-// [0, limit): in float, which is exact for values this small.
+// v rounded to the nearest whole number, halves to even, when v lies in
+// [0, limit - 0.5), which rounds into [0, limit): in float, which is exact
+// for values this small (limit at most 4096).
 inline bool wholeBelow(float v, int limit, int& out) {
-    if (!(v >= 0.0f && v < 4096.0f)) return false;
+    if (!(v >= 0.0f && v < static_cast<float>(limit) - 0.5f)) return false;
+#if defined(__SSE__)
+    out = _mm_cvtss_si32(_mm_set_ss(v));  // one instruction, in the same rounding
+#else
     out = static_cast<int>((v + 0x1p23f) - 0x1p23f);
-    return out < limit;
+#endif
+    return true;
 }
 
 // Edges are short: eight pixels at a time, the last eight overlapping.
@@ -112,10 +120,11 @@ inline void fillShort(std::uint8_t* p, int n, std::uint8_t c) {
         if (cx - e.ra >= 0 && cx + e.ra < pageWidth && cy - e.rb >= 0 && cy + e.rb < pageHeight) {
             std::uint8_t* centre = &page.pixels[static_cast<std::size_t>(cy * pageWidth + cx)];
             const std::uint64_t fill = c * 0x0101010101010101u;
-            for (const int* o = e.runs[0]; o != e.runs[1]; ++o) centre[*o] = c;
-            for (const int* o = e.runs[1]; o != e.runs[2]; ++o) std::memcpy(centre + *o, &fill, 2);
-            for (const int* o = e.runs[2]; o != e.runs[3]; ++o) std::memcpy(centre + *o, &fill, 4);
-            for (const int* o = e.runs[3]; o != e.runs[4]; ++o) std::memcpy(centre + *o, &fill, 8);
+            const std::array<const int*, 5> runs = e.runs;  // not read again after each store
+            for (const int* o = runs[0]; o != runs[1]; ++o) centre[*o] = c;
+            for (const int* o = runs[1]; o != runs[2]; ++o) std::memcpy(centre + *o, &fill, 2);
+            for (const int* o = runs[2]; o != runs[3]; ++o) std::memcpy(centre + *o, &fill, 4);
+            for (const int* o = runs[3]; o != runs[4]; ++o) std::memcpy(centre + *o, &fill, 8);
             addRows(run.rows, cy - e.rb, cy + e.rb);
             return;
         }

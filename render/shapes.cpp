@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -61,6 +62,41 @@ const KindLook* find(const std::array<KindLook, N>& looks, float kind) {
 }
 
 const KindLook* findLook(Table t, float kind) { return t == Table::boxes ? find(boxLooks, kind) : find(pointLooks, kind); }
+
+// drawLevel finds a kind by its bits, without converting it: the bits of the
+// whole numbers 1 to 8 from bit 21 up, less those of 1, are different numbers
+// below 16, so each kind has a place of its own among 16.
+struct KindPlace {
+    std::uint32_t bits = 0;
+    const KindLook* look = nullptr;  // none in a place no kind has
+};
+
+constexpr std::size_t placeOf(std::uint32_t bits) { return ((bits >> 21) - (std::bit_cast<std::uint32_t>(1.0f) >> 21)) & 15; }
+
+template <std::size_t N>
+constexpr std::array<KindPlace, 16> placesOf(const std::array<KindLook, N>& looks) {
+    static_assert(N <= 8);
+    std::array<KindPlace, 16> places{};
+    for (const KindLook& look : looks) places[placeOf(std::bit_cast<std::uint32_t>(look.kind))] = {std::bit_cast<std::uint32_t>(look.kind), &look};
+    return places;
+}
+
+constexpr std::array<KindPlace, 16> boxPlaces = placesOf(boxLooks), pointPlaces = placesOf(pointLooks);
+
+template <std::size_t N>
+constexpr bool everyKindInItsPlace(const std::array<KindLook, N>& looks, const std::array<KindPlace, 16>& places) {
+    for (const KindLook& look : looks)
+        if (places[placeOf(std::bit_cast<std::uint32_t>(look.kind))].look != &look) return false;
+    return true;
+}
+static_assert(everyKindInItsPlace(boxLooks, boxPlaces) && everyKindInItsPlace(pointLooks, pointPlaces));
+
+// Equal bits are what an exact comparison of a kind with a whole number finds.
+const KindLook* placedLook(const std::array<KindPlace, 16>& places, float kind) {
+    const auto bits = std::bit_cast<std::uint32_t>(kind);
+    const KindPlace& place = places[placeOf(bits)];
+    return place.bits == bits ? place.look : nullptr;
+}
 
 Placement placementOf(Table t, int number) {
     using model::get;
@@ -195,7 +231,7 @@ void drawLevel() {
     const auto& b = model::level.boxes;
     const float boxes = model::level.boxCount;
     for (int i = 1; i <= model::maxBoxes && static_cast<float>(i) <= boxes; ++i) {
-        const KindLook* look = find(boxLooks, b.kind[i]);
+        const KindLook* look = placedLook(boxPlaces, b.kind[i]);
         if (!look) continue;
         const auto c = static_cast<std::uint8_t>(look->colour);
         if (look->shape == Shape::twoCircles) {
@@ -209,7 +245,7 @@ void drawLevel() {
     const auto& p = model::level.points;
     const float points = model::level.pointCount;
     for (int j = 1; j <= model::maxPoints && static_cast<float>(j) <= points; ++j) {
-        const KindLook* look = find(pointLooks, p.kind[j]);
+        const KindLook* look = placedLook(pointPlaces, p.kind[j]);
         if (!look) continue;
         // Chosen without a branch, since neighbouring points are often of different kinds.
         const bool flat = look->shape == Shape::flatEllipse;

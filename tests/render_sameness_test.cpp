@@ -30,7 +30,9 @@ void randomLevel(std::mt19937& rng) {
     model::level.pointCount = static_cast<float>(full ? model::maxPoints : rng() % 41);
     for (int i = 1; i <= model::maxBoxes; ++i) {
         auto& b = model::level.boxes;
-        b.kind[i] = pick({1, 2, 3, 4, 5, 6, 1, 3, 5, 0, 7, 3.5f, -1});
+        // Beside the kinds, values that are near them or share the high bits of one.
+        b.kind[i] = rng() % 8 ? pick({1, 2, 3, 4, 5, 6, 1, 3, 5, 0, 7, 3.5f, -1})
+                              : pick({3.25f, 4.5f, 5.5f, -3, -6, 9, 6.5f, nan, -0.0f, 1e-45f, 16777217.0f, std::nextafter(1.0f, 0.0f)});
         b.x1[i] = coordinate();
         b.y1[i] = coordinate();
         b.x2[i] = rng() % 3 ? b.x1[i] + static_cast<float>(rng() % 80) : coordinate();
@@ -40,7 +42,7 @@ void randomLevel(std::mt19937& rng) {
     }
     for (int j = 1; j <= model::maxPoints; ++j) {
         auto& p = model::level.points;
-        p.kind[j] = pick({1, 2, 3, 4, 4, 4, 0, 5, 2.5f});
+        p.kind[j] = rng() % 8 ? pick({1, 2, 3, 4, 4, 4, 0, 5, 2.5f}) : pick({3.25f, 4.5f, 1.5f, -4, -1, 12, nan, -0.0f, 1e-45f});
         p.x[j] = coordinate();
         p.y[j] = coordinate();
         if (j <= model::maxTagged) p.radius[j] = pick({10, 0, 3, 25.5f, -5, 120, 4});
