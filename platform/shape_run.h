@@ -1,6 +1,6 @@
 #pragma once
 // A run of many shapes, drawn as drawBox, setPixel and drawCircle draw them
-// one after another (the same pixels in the same order), for a renderer that
+// one after another (the same pixels, shape after shape), for a renderer that
 // draws a whole level. A shape lying wholly on the page is written directly
 // and its rows gathered here, to be marked once by endShapeRun; any other
 // goes through those procedures, which mark it at once. Colours are 0-15.
