@@ -53,7 +53,6 @@ const Row rows[] = {
     {"save a full level, with fractions, CPU (tmpfs)", "saveLevel/fractions", "snprintfWriterFloor/fractions", "`snprintf` writer", 1.0},
     {"save with its backup, beside 10,000 files and 40,000 backups of other levels, CPU (tmpfs)",
      "saveWithBackup/crowded", "saveWithBackup/alone", "the same save, nothing beside it", 1.2},
-    {"one property-editor key (average)", "propertyKey", "arrowKey", "one arrow key", 2.0},
 };
 
 // Figures without a floor of their own, shown for what they cost: a time,
@@ -111,6 +110,7 @@ int main(int argc, char** argv) {
     std::printf("| figure | ours | floor | ratio | goal | |\n|---|---|---|---|---|---|\n");
     std::vector<bench::PairedRow> pairedRows = bench::renderRows();
     for (bench::PairedRow& r : bench::parseRows()) pairedRows.push_back(r);
+    pairedRows.push_back(bench::propertyKeyRow());
     pairedRows.push_back(bench::saveCallsRow());
     for (bench::PairedRow& r : bench::levelToolRows()) pairedRows.push_back(r);
     for (const bench::PairedRow& r : pairedRows) {

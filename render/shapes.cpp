@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 
@@ -142,6 +143,86 @@ void drawLook(const KindLook& look, const Placement& at, float c) {
 void drawShape(Table t, int number, std::optional<float> colour) {
     const KindLook* look = findLook(t, kindOf(t, number));
     if (look) drawLook(*look, placementOf(t, number), colour.value_or(look->colour));
+}
+
+namespace {
+
+// Where a coordinate may round to: from floor to ceiling.
+struct Span {
+    double low, high;
+};
+
+bool spanOf(float v, Span& s) {
+    if (!std::isfinite(v)) return false;
+    s = {std::floor(v), std::ceil(v)};
+    return true;
+}
+
+bool meets(Span s, int y0, int y1) { return s.high >= y0 && s.low <= y1; }
+
+void addColumns(Columns& c, Span x) {
+    const double from = std::max(x.low, 0.0), to = std::min(x.high, platform::pageWidth - 1.0);
+    if (!(from <= to)) return;
+    for (int col = static_cast<int>(from) / platform::cellSize; col <= static_cast<int>(to) / platform::cellSize; ++col)
+        c.set(static_cast<std::size_t>(col));
+}
+
+// A circle of radius r around (x, y), with its radius along y at most r.
+bool addCircle(Columns& c, float x, float y, float r, int y0, int y1) {
+    Span sx, sy, sr;
+    if (!spanOf(x, sx) || !spanOf(y, sy) || !spanOf(r, sr)) return false;
+    const double reach = std::max(sr.high, 0.0) + 1;
+    if (meets({sy.low - reach, sy.high + reach}, y0, y1)) addColumns(c, {sx.low - reach, sx.high + reach});
+    return true;
+}
+
+// The edges of the rectangle through two corners.
+bool addOutline(Columns& c, const Placement& at, int y0, int y1) {
+    Span xa, xb, ya, yb;
+    if (!spanOf(at.x1, xa) || !spanOf(at.x2, xb) || !spanOf(at.y1, ya) || !spanOf(at.y2, yb)) return false;
+    const Span across{std::min(xa.low, xb.low), std::max(xa.high, xb.high)};
+    if (meets(ya, y0, y1) || meets(yb, y0, y1)) addColumns(c, across);
+    if (meets({std::min(ya.low, yb.low), std::max(ya.high, yb.high)}, y0, y1)) {
+        addColumns(c, xa);
+        addColumns(c, xb);
+    }
+    return true;
+}
+
+bool addPixel(Columns& c, float x, float y, int y0, int y1) {
+    Span sx, sy;
+    if (!spanOf(x, sx) || !spanOf(y, sy)) return false;
+    if (meets(sy, y0, y1)) addColumns(c, sx);
+    return true;
+}
+
+}  // namespace
+
+// Follows drawLook shape by shape.
+Columns columnsReached(Table t, int number, int y0, int y1) {
+    const KindLook* look = findLook(t, kindOf(t, number));
+    if (!look) return {};
+    const Placement at = placementOf(t, number);
+    Columns c;
+    bool known = true;
+    switch (look->shape) {
+    case Shape::outline:
+        known = addOutline(c, at, y0, y1);
+        break;
+    case Shape::outlineAndAux:
+        known = addOutline(c, at, y0, y1) && addPixel(c, at.auxX, at.auxY, y0, y1);
+        break;
+    case Shape::twoCircles:
+        known = addCircle(c, at.x1, at.y1, look->radius, y0, y1) && addCircle(c, at.x2, at.y2, look->radius, y0, y1);
+        break;
+    case Shape::circle:
+        known = addCircle(c, at.x1, at.y1, look->radius, y0, y1);
+        break;
+    case Shape::flatEllipse:
+        known = addCircle(c, at.x1, at.y1, at.radius, y0, y1);
+        break;
+    }
+    return known ? c : Columns().set();
 }
 
 void drawLevel() {
