@@ -29,6 +29,8 @@ struct PairedRow {
 std::vector<PairedRow> renderRows();
 // parseNumber beside std::from_chars on three sets of texts: see number_bench.cpp.
 std::vector<PairedRow> parseRows();
+// A full level read and saved beside plain readers and writers: see level_file_bench.cpp.
+std::vector<PairedRow> levelFileRows();
 // A save's system calls beside the plain durable write: see crowded_save_bench.cpp.
 PairedRow saveCallsRow();
 // vexolevel's verbs as whole processes beside a floor program: see level_tool_bench.cpp.
