@@ -15,9 +15,10 @@ double threadNs() {
     return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
 
-double perCall(const std::function<void()>& f, int calls) {
+double perCall(const Batched& f, int calls) {
+    f.ready();
     const double start = threadNs();
-    for (int i = 0; i < calls; ++i) f();
+    f.run(calls);
     return (threadNs() - start) / calls;
 }
 
@@ -29,9 +30,18 @@ double median(std::vector<double> v, double at = 0.5) {
 }  // namespace
 
 Paired timePaired(const std::function<void()>& ours, const std::function<void()>& floor, int rounds, double batchNs) {
+    const auto batched = [](const std::function<void()>& f) {
+        return Batched{[&f](int calls) {
+            for (int i = 0; i < calls; ++i) f();
+        }};
+    };
+    return timePaired(batched(ours), batched(floor), rounds, batchNs);
+}
+
+Paired timePaired(const Batched& ours, const Batched& floor, int rounds, double batchNs) {
     // Warm both, and size the batches from a first look.
-    const auto callsFor = [&](const std::function<void()>& f) {
-        f();
+    const auto callsFor = [&](const Batched& f) {
+        perCall(f, 1);
         int calls = 1;
         while (perCall(f, calls) * calls < batchNs / 4 && calls < (1 << 24)) calls *= 2;
         return std::max(1, static_cast<int>(batchNs / perCall(f, calls)));

@@ -46,19 +46,24 @@ double at(std::vector<double> v, double q) {
     return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
 }
 
-// Wall time, ours and the floor in turn (which goes first alternates).
-Paired processesInTurn(const Command& ours, const Command& floor, int rounds = 101) {
+// Wall time, ours and the floor in turn (which goes first alternates). A
+// round starts each three times and keeps the shortest: on a loaded machine
+// what a start costs is its time without the waits other processes add.
+Paired processesInTurn(const Command& ours, const Command& floor, int rounds = 61) {
+    constexpr int tries = 3;
     runSeconds(ours);
     runSeconds(floor);
     std::vector<double> o, f, r;
     for (int i = 0; i < rounds; ++i) {
-        double a, b;
-        if (i % 2) {
-            a = runSeconds(ours);
-            b = runSeconds(floor);
-        } else {
-            b = runSeconds(floor);
-            a = runSeconds(ours);
+        double a = 1e9, b = 1e9;
+        for (int k = 0; k < tries; ++k) {
+            if ((i + k) % 2) {
+                a = std::min(a, runSeconds(ours));
+                b = std::min(b, runSeconds(floor));
+            } else {
+                b = std::min(b, runSeconds(floor));
+                a = std::min(a, runSeconds(ours));
+            }
         }
         o.push_back(a * 1e9);
         f.push_back(b * 1e9);

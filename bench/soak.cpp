@@ -1,6 +1,7 @@
 #include "bench/soak.h"
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -60,7 +61,7 @@ ProcessCost session(const std::string& binary, const std::string& dir, long keys
         writeRandomSession(script, keys, 14);
     }
     fs::remove(dir + "end.txt");
-    const ProcessCost cost = runProcess(binary, dir + "soak.keys", dir, 1);
+    const ProcessCost cost = runProcess(binary, dir + "soak.keys", dir);
     if (!fs::exists(dir + "end.txt")) throw std::runtime_error("the soak session ended before its last key");
     return cost;
 }
@@ -68,11 +69,26 @@ ProcessCost session(const std::string& binary, const std::string& dir, long keys
 }  // namespace
 
 Soak measureSoak(const std::string& headlessBinary) {
-    const std::string dir = benchDir() + "soak/";
-    fs::create_directories(dir + "levels");
-    std::ofstream(dir + "config.dat", std::ios::binary) << '"' << dir << "levels/\"\r\n";
-    return {session(headlessBinary, dir, 10000), session(headlessBinary, dir, 100000),
-            session(headlessBinary, dir, 1000000)};
+    // Each repetition in a directory of its own, with recovery copies and
+    // backups of its own, so that each starts as the first did.
+    const char* const stateBefore = std::getenv("XDG_STATE_HOME");
+    const std::string keptState = stateBefore ? stateBefore : "";
+    constexpr int repetitions = 3;
+    std::vector<double> ten, hundred, million, growth;
+    for (int r = 0; r < repetitions; ++r) {
+        const std::string dir = benchDir() + "soak" + std::to_string(r) + "/";
+        fs::create_directories(dir + "levels");
+        setenv("XDG_STATE_HOME", (dir + "state").c_str(), 1);
+        std::ofstream(dir + "config.dat", std::ios::binary) << '"' << dir << "levels/\"\r\n";
+        ten.push_back(session(headlessBinary, dir, 10000).megabytes);
+        hundred.push_back(session(headlessBinary, dir, 100000).megabytes);
+        million.push_back(session(headlessBinary, dir, 1000000).megabytes);
+        growth.push_back(million.back() / ten.back());
+        fs::remove_all(dir);
+    }
+    if (stateBefore) setenv("XDG_STATE_HOME", keptState.c_str(), 1);
+    else unsetenv("XDG_STATE_HOME");
+    return {spreadOf(ten).median, spreadOf(hundred).median, spreadOf(million).median, spreadOf(growth), repetitions};
 }
 
 }  // namespace bench

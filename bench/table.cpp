@@ -49,7 +49,6 @@ const Row rows[] = {
     {"`printForm`, values in [-10,000, 10,000)", "printForm/editor", "snprintfFloor/editor", "`snprintf(\"%.7G\")`", 1.0},
     {"save with its backup, beside 10,000 files and 40,000 backups of other levels, CPU (tmpfs)",
      "saveWithBackup/crowded", "saveWithBackup/alone", "the same save, nothing beside it", 1.2},
-    {"one property-editor key (average)", "propertyKey", "arrowKey", "one arrow key", 2.0},
 };
 
 // Figures without a floor of their own, shown for what they cost: a time,
@@ -107,6 +106,7 @@ int main(int argc, char** argv) {
     std::printf("| figure | ours | floor | ratio | goal | |\n|---|---|---|---|---|---|\n");
     std::vector<bench::PairedRow> pairedRows = bench::renderRows();
     for (bench::PairedRow& r : bench::parseRows()) pairedRows.push_back(r);
+    pairedRows.push_back(bench::propertyKeyRow());
     for (bench::PairedRow& r : bench::levelFileRows()) pairedRows.push_back(r);
     pairedRows.push_back(bench::saveCallsRow());
     for (bench::PairedRow& r : bench::levelToolRows()) pairedRows.push_back(r);
@@ -145,23 +145,22 @@ int main(int argc, char** argv) {
 
     constexpr int keys = 100000;
     const bench::WholeProcess p = bench::measureWholeProcess(VEXO_HEADLESS_BIN, keys);
-    char ours[32], floor[48];
-    const double extraSeconds = p.script.seconds - p.empty.seconds;
-    std::snprintf(ours, sizeof ours, "+%.3f s", extraSeconds);
-    std::snprintf(floor, sizeof floor, "%.3f s on an empty script", p.empty.seconds);
-    printRow("100,000-key headless session, time", ours, floor, "", "< 0.2 s more", extraSeconds < 0.2);
-    const double extraMegabytes = p.script.megabytes - p.empty.megabytes;
-    std::snprintf(ours, sizeof ours, "+%.1f MB", extraMegabytes);
-    std::snprintf(floor, sizeof floor, "%.1f MB on an empty script", p.empty.megabytes);
-    printRow("100,000-key headless session, peak memory", ours, floor, "", "< 8 MB more", extraMegabytes < 8);
+    char ours[32], floor[48], spread[48];
+    std::snprintf(ours, sizeof ours, "+%.3f s", p.extraSeconds.median);
+    std::snprintf(floor, sizeof floor, "%.3f s the same runner on an empty script", p.empty.seconds);
+    std::snprintf(spread, sizeof spread, "(+%.3f to +%.3f)", p.extraSeconds.low, p.extraSeconds.high);
+    printRow("100,000-key headless session, time", ours, floor, spread, "< 0.15 s more", p.extraSeconds.median < 0.15);
+    std::snprintf(ours, sizeof ours, "+%.1f MB", p.extraMegabytes.median);
+    std::snprintf(floor, sizeof floor, "%.1f MB the same runner on an empty script", p.empty.megabytes);
+    std::snprintf(spread, sizeof spread, "(+%.1f to +%.1f)", p.extraMegabytes.low, p.extraMegabytes.high);
+    printRow("100,000-key headless session, peak memory", ours, floor, spread, "< 2 MB more", p.extraMegabytes.median < 2);
 
-    const double growth = soak.million.megabytes / soak.tenThousand.megabytes;
-    std::snprintf(ours, sizeof ours, "%.1f MB", soak.million.megabytes);
-    char soakFloor[64], ratio[16];
-    std::snprintf(soakFloor, sizeof soakFloor, "%.1f MB after 10,000 keys (%.1f MB after 100,000)",
-                  soak.tenThousand.megabytes, soak.hundredThousand.megabytes);
-    std::snprintf(ratio, sizeof ratio, "%.2f", growth);
-    printRow("1,000,000 random keys, peak memory", ours, soakFloor, ratio, "≤ 1.1 ×", growth <= 1.1);
+    std::snprintf(ours, sizeof ours, "%.1f MB", soak.million);
+    char soakFloor[64], ratio[32];
+    std::snprintf(soakFloor, sizeof soakFloor, "%.1f MB after 10,000 keys (%.1f MB after 100,000)", soak.tenThousand,
+                  soak.hundredThousand);
+    std::snprintf(ratio, sizeof ratio, "%.2f (%.2f-%.2f)", soak.growth.median, soak.growth.low, soak.growth.high);
+    printRow("1,000,000 random keys, peak memory", ours, soakFloor, ratio, "≤ 1.1 ×", soak.growth.median <= 1.1);
     std::filesystem::remove_all(benchDir());
     return 0;
 }

@@ -1,23 +1,33 @@
 #pragma once
 // The headless runner as a whole process: a long key script beside the
-// same binary on an empty one.
+// same binary on an empty one, run in turn.
 #include <string>
+#include <vector>
 
 namespace bench {
 
+// One run: wall time and peak resident memory.
 struct ProcessCost {
-    double seconds;    // wall time, median of runs
-    double megabytes;  // peak resident memory, largest of runs
+    double seconds;
+    double megabytes;
 };
+
+// The median of some figures and their quartiles (of three, their range).
+struct Spread {
+    double median, low, high;
+};
+Spread spreadOf(std::vector<double> values);
 
 struct WholeProcess {
     int keys;
-    ProcessCost script, empty;
+    // The script's run minus the empty one's, pair by pair.
+    Spread extraSeconds, extraMegabytes;
+    ProcessCost empty;  // medians of the empty script's runs
 };
 
 WholeProcess measureWholeProcess(const std::string& headlessBinary, int keys);
 
-// The binary on the script (a path), in dir, `times` times.
-ProcessCost runProcess(const std::string& binary, const std::string& script, const std::string& dir, int times);
+// The binary once on the script (a path), in dir.
+ProcessCost runProcess(const std::string& binary, const std::string& script, const std::string& dir);
 
 }  // namespace bench

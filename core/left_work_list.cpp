@@ -40,7 +40,7 @@ int listLeftWork(std::ostream& out) {
         platform::sayOnStandardError("vexoedit: " + configFile + " cannot be read (error " + std::to_string(f.number) + ")\n");
         return 1;
     }
-    for (const LeftCopy& c : leftCopies()) out << lineOf(c) << '\n';
+    for (const LeftCopy& c : leftCopies(CopyBytes::dropped)) out << lineOf(c) << '\n';
     return 0;
 }
 

@@ -83,8 +83,10 @@ PassEnd saveLevel(const std::string&) {
     platform::locate(1, 1);
     platform::printText("              ", true);
     try {
-        const std::string backupTrouble = keepBackupOf(levelfile::levelFileName(), levelBytesNow());
-        noteFileTask(FileTask::save, levelfile::writeLevelFile);
+        // Made once for the backup's check and the file.
+        const std::string bytes = levelBytesNow();
+        const std::string backupTrouble = keepBackupOf(levelfile::levelFileName(), bytes);
+        noteFileTask(FileTask::save, [&bytes] { levelfile::writeLevelFileText(bytes); });
         platform::sayOnStandardError(backupTrouble);
     } catch (const platform::Failure& f) {
         reportFailure(f.number);

@@ -41,7 +41,7 @@ std::string clockTime(std::time_t t) {
 }
 
 std::optional<LeftWork> leftWork() {
-    const auto copies = leftCopies();
+    const auto copies = leftCopies(CopyBytes::dropped);
     if (copies.empty()) return std::nullopt;
     return LeftWork{copies.front().time, static_cast<int>(copies.size())};
 }

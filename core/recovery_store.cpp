@@ -128,7 +128,7 @@ std::string copyTail(std::time_t time, const std::string& program) {
     return field("time", std::to_string(time)) + field("program", program);
 }
 
-std::vector<LeftCopy> leftCopies() {
+std::vector<LeftCopy> leftCopies(CopyBytes keep) {
     std::vector<LeftCopy> found;
     const auto dir = stateDirectory();
     if (!dir) return found;
@@ -147,6 +147,7 @@ std::vector<LeftCopy> leftCopies() {
         }
         if (!read(bytes, c)) continue;
         if (c.damaged) c.time = static_cast<std::time_t>(c.written / 1000000000);
+        if (keep == CopyBytes::dropped) std::string().swap(c.levelBytes);
         found.push_back(std::move(c));
     }
     std::sort(found.begin(), found.end(),
@@ -196,7 +197,7 @@ void discard(const LeftCopy& copy) {
 
 void removeOldCopies() {
     const std::time_t oldest = std::time(nullptr) - std::time_t{keptDays} * 24 * 60 * 60;
-    const std::vector<LeftCopy> copies = leftCopies();
+    const std::vector<LeftCopy> copies = leftCopies(CopyBytes::dropped);
     for (std::size_t i = 0; i < copies.size(); ++i)
         if (i >= static_cast<std::size_t>(keptCopies) || copies[i].time < oldest) discard(copies[i]);
     // Locks of runs that ended before they wrote a copy; a minute old, so

@@ -21,7 +21,10 @@ struct LeftCopy {
 };
 
 // The copies of the install directory that no live run owns, newest first.
-std::vector<LeftCopy> leftCopies();
+// Without their level bytes when only their times and counts are wanted: a
+// state directory may hold thousands of copies.
+enum class CopyBytes { kept, dropped };
+std::vector<LeftCopy> leftCopies(CopyBytes bytes = CopyBytes::kept);
 
 // A copy's bytes from what it holds.
 std::string copyBody(const std::string& levelNum, const std::string& levelBytes);

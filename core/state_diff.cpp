@@ -1,5 +1,7 @@
 #include "core/state_diff.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <type_traits>
 
@@ -49,18 +51,23 @@ void diffPixels(const PagePixels& from, const PagePixels& to, const Rows& rows, 
     });
 }
 
-void applyRuns(PagePixels& pixels, const std::vector<PixelRun>& runs, Side side) {
-    std::uint8_t* const page = pixels.data();
-    for (const PixelRun& r : runs) {
-        const std::uint8_t c = static_cast<std::uint8_t>(side == Side::before ? r.before : r.after);
-        // Most runs are a pixel or two of an outline: no call for those.
-        if (r.length <= 2) {
-            page[r.start] = c;
-            page[r.start + r.length - 1] = c;
-        } else {
-            std::memset(page + r.start, c, r.length);
-        }
+namespace {
+
+void applyRun(std::uint8_t* page, const PixelRun& r, Side side) {
+    const std::uint8_t c = static_cast<std::uint8_t>(side == Side::before ? r.before : r.after);
+    // Most runs are a pixel or two of an outline: no call for those.
+    if (r.length <= 2) {
+        page[r.start] = c;
+        page[r.start + r.length - 1] = c;
+    } else {
+        std::memset(page + r.start, c, r.length);
     }
+}
+
+}  // namespace
+
+void applyRuns(PagePixels& pixels, const std::vector<PixelRun>& runs, Side side) {
+    for (const PixelRun& r : runs) applyRun(pixels.data(), r, side);
 }
 
 namespace {
@@ -81,9 +88,17 @@ std::uint32_t wordAt(const Table& t, std::size_t i) {
 template <class Table>
 void diffWords(const Table& from, const Table& to, std::vector<ValueChange>& changes) {
     if (std::memcmp(&from, &to, sizeof(Table)) == 0) return;
-    for (std::size_t i = 0; i < wordsOf<Table>(); ++i) {
-        std::uint32_t before = wordAt(from, i), after = wordAt(to, i);
-        if (before != after) changes.push_back({static_cast<std::uint32_t>(i), before, after});
+    // A key changes a few values: the rest is skipped a block at a time.
+    constexpr std::size_t block = 16, n = wordsOf<Table>();
+    const auto* a = reinterpret_cast<const unsigned char*>(&from);
+    const auto* b = reinterpret_cast<const unsigned char*>(&to);
+    for (std::size_t first = 0; first < n; first += block) {
+        const std::size_t end = std::min(first + block, n);
+        if (std::memcmp(a + 4 * first, b + 4 * first, 4 * (end - first)) == 0) continue;
+        for (std::size_t i = first; i < end; ++i) {
+            std::uint32_t before = wordAt(from, i), after = wordAt(to, i);
+            if (before != after) changes.push_back({static_cast<std::uint32_t>(i), before, after});
+        }
     }
 }
 
@@ -102,6 +117,114 @@ void diffLevel(const model::Level& from, const model::Level& to, std::vector<Val
 }
 void applyChanges(model::Level& level, const std::vector<ValueChange>& changes, Side side) {
     applyWords(level, changes, side);
+}
+
+namespace {
+
+// Seven bits a byte, the lowest first.
+void putVarint(Packed& out, std::uint32_t v) {
+    while (v >= 0x80) {
+        out.push_back(static_cast<std::uint8_t>(v | 0x80));
+        v >>= 7;
+    }
+    out.push_back(static_cast<std::uint8_t>(v));
+}
+
+std::uint32_t getVarint(const std::uint8_t*& at) {
+    std::uint32_t v = 0;
+    for (int shift = 0;; shift += 7) {
+        const std::uint8_t b = *at++;
+        v |= static_cast<std::uint32_t>(b & 0x7f) << shift;
+        if (b < 0x80) return v;
+    }
+}
+
+// Steps go forward as a rule, but any difference fits.
+std::uint32_t zigzag(std::int64_t d) { return static_cast<std::uint32_t>(d < 0 ? -2 * d - 1 : 2 * d); }
+std::int64_t unzigzag(std::uint32_t z) { return (z & 1) ? -static_cast<std::int64_t>(z / 2) - 1 : static_cast<std::int64_t>(z / 2); }
+
+// A run as the gap from where the one before ended, its length, and both colours in one byte.
+template <class F>
+void forEachPacked(const std::uint8_t* at, const std::uint8_t* end, F f) {
+    std::int64_t last = 0;
+    while (at < end) {
+        const std::int64_t start = last + unzigzag(getVarint(at));
+        const std::uint32_t length = getVarint(at);
+        const std::uint8_t colours = *at++;
+        f(PixelRun{static_cast<std::uint32_t>(start), length, static_cast<std::uint32_t>(colours & 15u),
+                   static_cast<std::uint32_t>(colours >> 4)});
+        last = start + length;
+    }
+}
+
+// A float's bits from the top byte down, without the zero bytes at the
+// bottom: whole numbers and halves take one or two.
+int bytesNeeded(std::uint32_t w) { return w == 0 ? 0 : 4 - std::countr_zero(w) / 8; }
+
+void putTop(Packed& out, std::uint32_t w, int n) {
+    for (int i = 0; i < n; ++i) out.push_back(static_cast<std::uint8_t>(w >> (24 - 8 * i)));
+}
+
+std::uint32_t getTop(const std::uint8_t*& at, int n) {
+    std::uint32_t w = 0;
+    for (int i = 0; i < n; ++i) w |= static_cast<std::uint32_t>(*at++) << (24 - 8 * i);
+    return w;
+}
+
+// A change as the gap from the word before, one byte with both lengths, then both values.
+template <class F>
+void forEachPackedChange(const std::uint8_t* at, const std::uint8_t* end, F f) {
+    std::int64_t last = -1;
+    while (at < end) {
+        const std::int64_t word = last + 1 + unzigzag(getVarint(at));
+        const std::uint8_t lengths = *at++;
+        const std::uint32_t before = getTop(at, lengths & 7), after = getTop(at, lengths >> 3);
+        f(ValueChange{static_cast<std::uint32_t>(word), before, after});
+        last = word;
+    }
+}
+
+}  // namespace
+
+void packRuns(const std::vector<PixelRun>& runs, Packed& out) {
+    std::int64_t last = 0;
+    for (const PixelRun& r : runs) {
+        putVarint(out, zigzag(static_cast<std::int64_t>(r.start) - last));
+        putVarint(out, r.length);
+        out.push_back(static_cast<std::uint8_t>(r.before | r.after << 4));
+        last = static_cast<std::int64_t>(r.start) + r.length;
+    }
+}
+
+void unpackRuns(const std::uint8_t* begin, const std::uint8_t* end, std::vector<PixelRun>& runs) {
+    forEachPacked(begin, end, [&](const PixelRun& r) { runs.push_back(r); });
+}
+
+void applyPackedRuns(PagePixels& pixels, const std::uint8_t* begin, const std::uint8_t* end, Side side) {
+    forEachPacked(begin, end, [&](const PixelRun& r) { applyRun(pixels.data(), r, side); });
+}
+
+void packChanges(const std::vector<ValueChange>& changes, Packed& out) {
+    std::int64_t last = -1;
+    for (const ValueChange& c : changes) {
+        putVarint(out, zigzag(static_cast<std::int64_t>(c.word) - last - 1));
+        const int before = bytesNeeded(c.before), after = bytesNeeded(c.after);
+        out.push_back(static_cast<std::uint8_t>(before | after << 3));
+        putTop(out, c.before, before);
+        putTop(out, c.after, after);
+        last = c.word;
+    }
+}
+
+void unpackChanges(const std::uint8_t* begin, const std::uint8_t* end, std::vector<ValueChange>& changes) {
+    forEachPackedChange(begin, end, [&](const ValueChange& c) { changes.push_back(c); });
+}
+
+void applyPackedChanges(model::Level& level, const std::uint8_t* begin, const std::uint8_t* end, Side side) {
+    forEachPackedChange(begin, end, [&](const ValueChange& c) {
+        const std::uint32_t w = side == Side::before ? c.before : c.after;
+        std::memcpy(reinterpret_cast<unsigned char*>(&level) + 4 * std::size_t{c.word}, &w, 4);
+    });
 }
 
 }  // namespace core

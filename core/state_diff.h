@@ -35,4 +35,16 @@ void applyRuns(PagePixels& pixels, const std::vector<PixelRun>& runs, Side side)
 void diffLevel(const model::Level& from, const model::Level& to, std::vector<ValueChange>& changes);
 void applyChanges(model::Level& level, const std::vector<ValueChange>& changes, Side side);
 
+// Runs and value changes packed as bytes, as the history keeps them: a
+// thousand steps are kept, and packed a run takes about 3 bytes where it
+// takes 8, a change about 6 where it takes 12. The pack functions append;
+// the others read the bytes from begin to end, as one pack call wrote them.
+using Packed = std::vector<std::uint8_t>;
+void packRuns(const std::vector<PixelRun>& runs, Packed& out);
+void unpackRuns(const std::uint8_t* begin, const std::uint8_t* end, std::vector<PixelRun>& runs);
+void applyPackedRuns(PagePixels& pixels, const std::uint8_t* begin, const std::uint8_t* end, Side side);
+void packChanges(const std::vector<ValueChange>& changes, Packed& out);
+void unpackChanges(const std::uint8_t* begin, const std::uint8_t* end, std::vector<ValueChange>& changes);
+void applyPackedChanges(model::Level& level, const std::uint8_t* begin, const std::uint8_t* end, Side side);
+
 }  // namespace core

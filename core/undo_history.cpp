@@ -8,6 +8,7 @@
 #include <array>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,13 @@ struct Settings {
     int textRow, textCol, textColor;
 };
 
-Settings settingsNow() {
+// Into s as it stands, so that its texts keep their memory from key to key.
+void takeSettings(Settings& s) {
     const platform::Page& p = platform::page;
-    return {model::editor, p.textRow, p.textCol, p.textColor};
+    s.editor = model::editor;
+    s.textRow = p.textRow;
+    s.textCol = p.textCol;
+    s.textColor = p.textColor;
 }
 
 void restoreSettings(const Settings& s) {
@@ -74,15 +79,54 @@ struct RowSwap {
     int row;
 };
 
+// Packed steps lie one after the other in chunks, in the order the steps
+// come, and a chunk goes with the last step in it. Steps go oldest first,
+// so steps of every size leave no holes between them in the heap.
+struct Chunk {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t size = 0, used = 0;
+};
+constexpr std::size_t chunkBytes = std::size_t{64} << 10;
+std::shared_ptr<Chunk> openChunk;  // where the next step's bytes go
+
+struct Block {
+    std::shared_ptr<Chunk> chunk;
+    std::uint32_t at = 0, size = 0;
+};
+
+Block keepPacked(const Packed& packed) {
+    if (packed.empty()) return {};
+    std::shared_ptr<Chunk> chunk;
+    // A large step has a chunk of its own, so that little of one is left unused.
+    if (packed.size() > chunkBytes / 4) {
+        chunk = std::make_shared<Chunk>(Chunk{std::make_unique_for_overwrite<std::uint8_t[]>(packed.size()), packed.size(), 0});
+    } else {
+        if (!openChunk || openChunk->size - openChunk->used < packed.size())
+            openChunk = std::make_shared<Chunk>(Chunk{std::make_unique_for_overwrite<std::uint8_t[]>(chunkBytes), chunkBytes, 0});
+        chunk = openChunk;
+    }
+    const std::size_t at = chunk->used;
+    std::memcpy(chunk->bytes.get() + at, packed.data(), packed.size());
+    chunk->used += packed.size();
+    return {std::move(chunk), static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(packed.size())};
+}
+
+// A step's runs and changes are packed into one block: the pixels from A to
+// after, then those from A to before the key, then the level's values from
+// A to after.
 struct Step {
-    std::vector<PixelRun> pixels;     // A to after
-    std::vector<ValueChange> level;   // A to after
-    std::vector<RowSwap> wholeRows;   // A to after, beside `pixels`
-    std::vector<PixelRun> beforeKey;  // A to before the key
-    Rows rows{};                      // the rows that `pixels` and `wholeRows` touch
+    Block packed;
+    std::uint32_t keyAt = 0, levelAt = 0;  // where the key's runs and the level's changes begin
+    std::vector<RowSwap> wholeRows;        // A to after, beside the runs
+    Rows rows{};                           // the rows that the runs and `wholeRows` touch
     Settings atStart, atKey, atEnd;
     std::string what;  // the step in a few words
 };
+
+const std::uint8_t* pixelsOf(const Step& s) { return s.packed.chunk ? s.packed.chunk->bytes.get() + s.packed.at : nullptr; }
+const std::uint8_t* keyPixelsOf(const Step& s) { return pixelsOf(s) + s.keyAt; }
+const std::uint8_t* levelOf(const Step& s) { return pixelsOf(s) + s.levelAt; }
+const std::uint8_t* endOf(const Step& s) { return pixelsOf(s) + s.packed.size; }
 
 struct EditorCopy {
     PagePixels pixels;
@@ -105,9 +149,20 @@ std::vector<Step> undone;  // the last is redone next
 std::size_t stepBytes = 0;     // what the steps in done and undone take, beside the pool
 bool droppedForMemory = false;  // the budget has taken steps that the count would keep
 
-// The pass being looked at; kept so that a key allocates nothing.
+// The pass being looked at, and the step being made of it; kept so that a
+// key allocates nothing.
 std::vector<PixelRun> passPixels;
 std::vector<ValueChange> passLevel;
+std::vector<PixelRun> stepPixels, stepKeyPixels;
+Packed packing;
+Settings passEnd;
+
+// Scratch that a step of the whole page grew goes back: kept, it would stay
+// for the rest of the run.
+template <class V>
+void giveBackLarge(V& scratch) {
+    if (scratch.capacity() * sizeof(typename V::value_type) > chunkBytes) V().swap(scratch);
+}
 
 void markRows(const std::vector<PixelRun>& runs, Rows& rows) {
     for (const PixelRun& r : runs)
@@ -134,7 +189,7 @@ void releaseRow(RowPool::iterator it) {
 
 // The step's pixels, runs and whole rows, applied to a copy of the page.
 void applyStep(PagePixels& pixels, const Step& s, Side side) {
-    applyRuns(pixels, s.pixels, side);
+    applyPackedRuns(pixels, pixelsOf(s), keyPixelsOf(s), side);
     for (const RowSwap& w : s.wholeRows)
         std::memcpy(pixels.data() + w.row * pageWidth, (side == Side::before ? w.before : w.after)->first.data(), pageWidth);
 }
@@ -142,7 +197,7 @@ void applyStep(PagePixels& pixels, const Step& s, Side side) {
 void takeLive(EditorCopy& c) {
     c.pixels = platform::page.pixels;
     c.level = model::level;
-    c.settings = settingsNow();
+    takeSettings(c.settings);
 }
 
 // The rows written since the last look, which only these can have changed
@@ -169,7 +224,7 @@ void moveAll(const Step& s, Side side) {
     applyStep(place.pixels, s, side);
     platform::copyRowsToPage(place.pixels, s.rows);
     copyRows(lastWait.pixels, place.pixels, s.rows);
-    for (model::Level* l : {&place.level, &model::level, &lastWait.level}) applyChanges(*l, s.level, side);
+    for (model::Level* l : {&place.level, &model::level, &lastWait.level}) applyPackedChanges(*l, levelOf(s), endOf(s), side);
     place.settings = side == Side::before ? s.atStart : s.atEnd;
     restoreSettings(place.settings);
     lastWait.settings = place.settings;
@@ -211,8 +266,7 @@ std::size_t textBytes(const Settings& s) {
 }
 
 std::size_t bytesOf(const Step& s) {
-    return sizeof(Step) + (s.pixels.capacity() + s.beforeKey.capacity()) * sizeof(PixelRun) +
-           s.wholeRows.capacity() * sizeof(RowSwap) + s.level.capacity() * sizeof(ValueChange) + textBytes(s.atStart) +
+    return sizeof(Step) + s.packed.size + s.wholeRows.capacity() * sizeof(RowSwap) + textBytes(s.atStart) +
            textBytes(s.atKey) + textBytes(s.atEnd) + s.what.capacity();
 }
 
@@ -243,10 +297,10 @@ void diffFromPlace(const Rows& changed, Step& s) {
         for (int y = first; y < end; ++y) {
             Rows row{};
             platform::addRows(row, y, y);
-            const std::size_t had = s.pixels.size();
-            diffPixels(place.pixels, platform::page.pixels, row, s.pixels);
-            if (s.pixels.size() - had <= runsKeptAsRuns) continue;
-            s.pixels.resize(had);
+            const std::size_t had = stepPixels.size();
+            diffPixels(place.pixels, platform::page.pixels, row, stepPixels);
+            if (stepPixels.size() - had <= runsKeptAsRuns) continue;
+            stepPixels.resize(had);
             s.wholeRows.push_back({keepRow(place.pixels, y), keepRow(platform::page.pixels, y), y});
             platform::addRows(s.rows, y, y);
         }
@@ -257,17 +311,23 @@ void diffFromPlace(const Rows& changed, Step& s) {
 void pushStep(const Settings& atKey, const Settings& atEnd, const Rows& changed) {
     forgetUndone();
     Step s;
+    stepPixels.clear();
+    stepKeyPixels.clear();
     diffFromPlace(changed, s);
-    diffPixels(place.pixels, lastWait.pixels, driftRows, s.beforeKey);
-    s.level = passLevel;  // the level never drifts, so the pass changed it from the place
+    diffPixels(place.pixels, lastWait.pixels, driftRows, stepKeyPixels);
+    markRows(stepPixels, s.rows);
+    packing.clear();
+    packRuns(stepPixels, packing);
+    s.keyAt = static_cast<std::uint32_t>(packing.size());
+    packRuns(stepKeyPixels, packing);
+    s.levelAt = static_cast<std::uint32_t>(packing.size());
+    packChanges(passLevel, packing);  // the level never drifts, so the pass changed it from the place
+    s.packed = keepPacked(packing);
     s.atStart = place.settings;
     s.atKey = atKey;
     s.atEnd = atEnd;
     s.what = stepWords(passKey, lastWait.level, model::level, atEnd.editor);
-    markRows(s.pixels, s.rows);
-    s.pixels.shrink_to_fit();
     s.wholeRows.shrink_to_fit();
-    s.beforeKey.shrink_to_fit();
     stepBytes += bytesOf(s);
     done.push_back(std::move(s));
     if (done.size() > keptSteps) dropOldest();
@@ -308,7 +368,8 @@ void noteWait() {
     passLevel.clear();
     diffPixels(lastWait.pixels, platform::page.pixels, written, passPixels);
     diffLevel(lastWait.level, model::level, passLevel);
-    Settings now = settingsNow();
+    Settings& now = passEnd;
+    takeSettings(now);
     const bool step = !passLevel.empty() || settingsMakeStep(lastWait.settings, now) ||
                       pictureChanged(lastWait.settings, now);
     if (step) {
@@ -319,7 +380,7 @@ void noteWait() {
         // The place moves on over the new step, to the live editor.
         const Step& s = done.back();
         applyStep(place.pixels, s, Side::after);
-        applyChanges(place.level, s.level, Side::after);
+        applyChanges(place.level, passLevel, Side::after);
         place.settings = now;
         driftRows = {};
     } else {
@@ -327,7 +388,12 @@ void noteWait() {
     }
     applyRuns(lastWait.pixels, passPixels, Side::after);
     applyChanges(lastWait.level, passLevel, Side::after);
-    lastWait.settings = std::move(now);
+    lastWait.settings = now;
+    giveBackLarge(passPixels);
+    giveBackLarge(passLevel);
+    giveBackLarge(stepPixels);
+    giveBackLarge(stepKeyPixels);
+    giveBackLarge(packing);
 }
 
 void noteCursorWait() {
@@ -335,7 +401,7 @@ void noteCursorWait() {
     const Rows written = takeWrittenRows();
     copyRows(lastWait.pixels, platform::page.pixels, written);
     platform::addRows(driftRows, written);
-    lastWait.settings = settingsNow();
+    takeSettings(lastWait.settings);
 }
 
 // What remains to undo, said while the budget keeps fewer steps than the count would.
@@ -352,9 +418,11 @@ bool undoStep() {
     backToPlace();
     moveAll(s, Side::before);
     // Shown as it stood when the step's key came; the place stays before the step.
-    applyRuns(lastWait.pixels, s.beforeKey, Side::after);
+    applyPackedRuns(lastWait.pixels, keyPixelsOf(s), levelOf(s), Side::after);
+    stepKeyPixels.clear();
+    unpackRuns(keyPixelsOf(s), levelOf(s), stepKeyPixels);
     Rows keyRows{};
-    markRows(s.beforeKey, keyRows);
+    markRows(stepKeyPixels, keyRows);
     platform::copyRowsToPage(lastWait.pixels, keyRows);
     platform::addRows(driftRows, keyRows);
     restoreSettings(s.atKey);
@@ -383,6 +451,7 @@ void clearHistory() {
     done.clear();
     undone.clear();
     rowPool.clear();
+    openChunk.reset();
     stepBytes = 0;
     droppedForMemory = false;
     driftRows = {};

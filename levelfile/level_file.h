@@ -23,5 +23,8 @@ void putCornersInOrder(model::Level& level);
 // or the file at path.
 void writeLevelFile();
 void writeLevel(const std::string& path);
+// The same as writeLevelFile for a caller that has made levelText of the
+// tables already: those bytes are written.
+void writeLevelFileText(const std::string& text);
 
 }  // namespace levelfile

@@ -89,4 +89,9 @@ void writeLevel(const std::string& path) {
 
 void writeLevelFile() { writeLevel(levelFileName()); }
 
+void writeLevelFileText(const std::string& text) {
+    putCornersInOrder(model::level);
+    platform::writeFileAtomically(levelFileName(), text);
+}
+
 }  // namespace levelfile

@@ -43,6 +43,7 @@ bool onPage(double x, double y) { return x >= 0 && x < pageWidth && y >= 0 && y 
 void drawnOver(int y0, int y1) {
     for (int row = y0 / cellSize; row <= y1 / cellSize; ++row) page.drawnOver[static_cast<std::size_t>(row)] = true;
     addRows(page.rowsWritten, y0, y1);
+    addRows(page.rowsUnshown, y0, y1);
 }
 
 void plot(int x, int y, int c) {
@@ -107,8 +108,7 @@ const EllipseShape& ellipseShape(double a, double b) {
     return e;
 }
 
-// Marks the rows an ellipse wholly on the page wrote in `run`, or else at once.
-void ellipse(int cx, int cy, double a, double b, int c, RowSet* run = nullptr) {
+void ellipse(int cx, int cy, double a, double b, int c) {
     const EllipseShape& e = ellipseShape(a, b);
     if (cx - e.ra < 0 || cx + e.ra >= pageWidth || cy - e.rb < 0 || cy + e.rb >= pageHeight) {
         for (const auto& [dx, dy] : e.offsets) plot(cx + dx, cy + dy, c);
@@ -116,8 +116,7 @@ void ellipse(int cx, int cy, double a, double b, int c, RowSet* run = nullptr) {
     }
     std::uint8_t* centre = &page.pixels[static_cast<std::size_t>(cy * pageWidth + cx)];
     for (const int offset : e.pageOffsets) centre[offset] = static_cast<std::uint8_t>(c);
-    if (run) addRows(*run, cy - e.rb, cy + e.rb);
-    else drawnOver(cy - e.rb, cy + e.rb);
+    drawnOver(cy - e.rb, cy + e.rb);
 }
 
 // Where drawCircle draws: centre and radii, or none when it draws nothing.
@@ -144,25 +143,6 @@ std::optional<EllipseAt> ellipseAt(float x, float y, float r, std::optional<floa
     // Negated so that a NaN centre draws nothing too.
     if (!(cx + a + 1 >= 0 && cx - a - 1 < pageWidth && cy + b + 1 >= 0 && cy - b - 1 < pageHeight)) return std::nullopt;
     return EllipseAt{static_cast<int>(cx), static_cast<int>(cy), a, b};
-}
-
-// Edges are short: eight pixels at a time, the last eight overlapping.
-void fillShort(std::uint8_t* p, int n, std::uint8_t c) {
-    if (n < 8) {
-        for (int i = 0; i < n; ++i) p[i] = c;
-        return;
-    }
-    const std::uint64_t eight = c * 0x0101010101010101u;
-    for (int i = 0; i < n - 8; i += 8) std::memcpy(p + i, &eight, 8);
-    std::memcpy(p + n - 8, &eight, 8);
-}
-
-// v rounded as toPixel does, when that lies in [0, limit): in float, which is
-// exact for values this small.
-bool wholeBelow(float v, int limit, int& out) {
-    if (!(v >= 0.0f && v < 4096.0f)) return false;
-    out = static_cast<int>((v + 0x1p23f) - 0x1p23f);
-    return out < limit;
 }
 
 }  // namespace
@@ -267,48 +247,18 @@ void drawCircle(float x, float y, float r, float c, std::optional<float> aspect)
     if (const auto at = ellipseAt(x, y, r, aspect)) ellipse(at->cx, at->cy, at->a, at->b, ci);
 }
 
-void runBox(ShapeRun& run, float x1, float y1, float x2, float y2, std::uint8_t c) {
-    int xa, ya, xb, yb;
-    if (!wholeBelow(x1, pageWidth, xa) || !wholeBelow(x2, pageWidth, xb) || !wholeBelow(y1, pageHeight, ya) ||
-        !wholeBelow(y2, pageHeight, yb)) {
-        drawBox(x1, y1, x2, y2, c);
-        return;
-    }
-    const int left = std::min(xa, xb), top = std::min(ya, yb), width = std::max(xa, xb) - left + 1;
-    const int bottom = std::max(ya, yb);
-    std::uint8_t* p = &page.pixels[static_cast<std::size_t>(top * pageWidth + left)];
-    fillShort(p, width, c);
-    fillShort(p + (bottom - top) * pageWidth, width, c);
-    for (int y = top; y <= bottom; ++y, p += pageWidth) p[0] = p[width - 1] = c;
-    addRows(run.rows, top, bottom);
-}
-
-void runPixel(ShapeRun& run, float x, float y, std::uint8_t c) {
-    int px, py;
-    if (!wholeBelow(x, pageWidth, px) || !wholeBelow(y, pageHeight, py)) {
-        setPixel(x, y, c);
-        return;
-    }
-    page.pixels[static_cast<std::size_t>(py * pageWidth + px)] = c;
-    addRows(run.rows, py, py);
-}
-
-void runCircle(ShapeRun& run, float x, float y, float r, std::uint8_t c, std::optional<float> aspect) {
-    if (const auto at = ellipseAt(x, y, r, aspect)) ellipse(at->cx, at->cy, at->a, at->b, c, &run.rows);
-}
-
-void endShapeRun(const ShapeRun& run) {
-    addRows(page.rowsWritten, run.rows);
-    for (int row = 0; row < cellRows; ++row) {
-        const int y = row * cellSize;  // a text row's pixel rows lie in one word
-        if ((run.rows[static_cast<std::size_t>(y / 64)] >> (y % 64)) & 0xFF) page.drawnOver[static_cast<std::size_t>(row)] = true;
-    }
+void ellipsePixels(double a, double b, int& ra, int& rb, std::vector<int>& pageOffsets) {
+    const EllipseShape& e = ellipseShape(a, b);
+    ra = e.ra;
+    rb = e.rb;
+    pageOffsets = e.pageOffsets;
 }
 
 void paintCell(std::size_t index, CellText text, const std::array<std::uint64_t, cellSize>& rows) {
     page.cells[index] = text;
     const std::size_t row = index / cellColumns, col = index % cellColumns;
     addRows(page.rowsWritten, static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
+    addRows(page.rowsUnshown, static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
     auto* line = &page.pixels[(row * cellSize * pageWidth) + col * cellSize];
     for (int y = 0; y < cellSize; ++y, line += pageWidth) std::memcpy(line, &rows[static_cast<std::size_t>(y)], cellSize);
 }
@@ -321,6 +271,7 @@ void scrollTextRowUp() {
     std::copy(page.drawnOver.begin() + 1, page.drawnOver.end(), page.drawnOver.begin());
     page.drawnOver.back() = false;
     addRows(page.rowsWritten, 0, pageHeight - 1);
+    addRows(page.rowsUnshown, 0, pageHeight - 1);
 }
 
 void copyRowsToPage(const std::array<std::uint8_t, pageWidth * pageHeight>& pixels, const RowSet& rows) {
@@ -331,14 +282,44 @@ void copyRowsToPage(const std::array<std::uint8_t, pageWidth * pageHeight>& pixe
     });
 }
 
-void restorePage(const Page& saved) {
-    RowSet written = page.rowsWritten;
+namespace {
+
+// The page's marks with the rows where the page and other differ added.
+void markRowsDiffering(const Page& other, RowSet& written, RowSet& unshown) {
+    written = page.rowsWritten;
+    unshown = page.rowsUnshown;
     for (int y = 0; y < pageHeight; ++y) {
         const std::size_t at = static_cast<std::size_t>(y * pageWidth);
-        if (std::memcmp(&page.pixels[at], &saved.pixels[at], pageWidth) != 0) addRows(written, y, y);
+        if (std::memcmp(&page.pixels[at], &other.pixels[at], pageWidth) != 0) {
+            addRows(written, y, y);
+            addRows(unshown, y, y);
+        }
     }
+}
+
+}  // namespace
+
+void restorePage(const Page& saved) {
+    RowSet written, unshown;
+    markRowsDiffering(saved, written, unshown);
     page = saved;
     page.rowsWritten = written;
+    page.rowsUnshown = unshown;
+}
+
+void swapPage(Page& other) {
+    RowSet written, unshown;
+    markRowsDiffering(other, written, unshown);
+    page.pixels.swap(other.pixels);
+    page.cells.swap(other.cells);
+    page.drawnOver.swap(other.drawnOver);
+    std::swap(page.textRow, other.textRow);
+    std::swap(page.textCol, other.textCol);
+    std::swap(page.textColor, other.textColor);
+    other.rowsWritten = page.rowsWritten;
+    other.rowsUnshown = page.rowsUnshown;
+    page.rowsWritten = written;
+    page.rowsUnshown = unshown;
 }
 
 void clearScreen() {
@@ -346,6 +327,7 @@ void clearScreen() {
     page.cells.fill(blankCell);
     page.drawnOver.fill(false);
     addRows(page.rowsWritten, 0, pageHeight - 1);
+    addRows(page.rowsUnshown, 0, pageHeight - 1);
     page.textRow = 1;
     page.textCol = 1;
 }

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -74,6 +75,10 @@ struct Page {
     // emptied the set; every operation here adds what it writes. A row not in
     // it holds what it held then. Only the operations below write pixels.
     RowSet rowsWritten;
+    // The same for the front end that presents the page, which empties it
+    // when it takes the page; kept apart from rowsWritten, whose watcher
+    // looks at other times and may hide from it what it wrote itself.
+    RowSet rowsUnshown;
 };
 
 extern Page page;
@@ -94,19 +99,10 @@ void fillBox(float x1, float y1, float x2, float y2, float c);
 bool radiusDrawable(float r);
 // Without aspect a round circle. A radius that is not drawable draws nothing.
 void drawCircle(float x, float y, float r, float c, std::optional<float> aspect = std::nullopt);
-// A run of many shapes, drawn as drawBox, setPixel and drawCircle draw them
-// one after another (the same pixels in the same order), for a renderer
-// that draws a whole level: a shape lying wholly on the page is written
-// directly and its rows gathered here, to be marked once by endShapeRun;
-// any other goes through those procedures, which mark it at once. Colours
-// are 0-15.
-struct ShapeRun {
-    RowSet rows{};
-};
-void runBox(ShapeRun& run, float x1, float y1, float x2, float y2, std::uint8_t c);
-void runPixel(ShapeRun& run, float x, float y, std::uint8_t c);
-void runCircle(ShapeRun& run, float x, float y, float r, std::uint8_t c, std::optional<float> aspect = std::nullopt);
-void endShapeRun(const ShapeRun& run);
+// The pixels drawCircle draws of an ellipse with radii a and b, as
+// distances in the page's pixels from its centre (none twice), and how far
+// they reach across (ra) and down (rb).
+void ellipsePixels(double a, double b, int& ra, int& rb, std::vector<int>& pageOffsets);
 // Cell `index` of the text grid shows `text`, drawn as its eight rows of
 // eight pixels (one byte each, left pixel in the lowest byte on a
 // little-endian machine, as memcpy lays them).
@@ -117,6 +113,9 @@ void scrollTextRowUp();
 void copyRowsToPage(const std::array<std::uint8_t, pageWidth * pageHeight>& pixels, const RowSet& rows);
 // The page back as it was saved, marking every row that this changes.
 void restorePage(const Page& saved);
+// The page and `other` change places, as restorePage(other) would with the
+// page going to other, but with no page copied on the way.
+void swapPage(Page& other);
 // Whole page to colour 0, text position to row 1, column 1.
 void clearScreen();
 // The page as a fresh program has it: black, text at 1/1 in colour 15.

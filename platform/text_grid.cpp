@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -43,13 +44,25 @@ void knowRow(std::size_t row) {
     page.drawnOver[row] = false;
 }
 
+// Every glyph as its rows' masks.
+using GlyphMasks = std::array<std::array<std::uint64_t, cellSize>, 256>;
+const GlyphMasks& glyphMasks() {
+    static const GlyphMasks masks = [] {
+        GlyphMasks m;
+        for (std::size_t code = 0; code < m.size(); ++code)
+            for (std::size_t y = 0; y < cellSize; ++y) m[code][y] = rowMasks[font()[code][y]];
+        return m;
+    }();
+    return masks;
+}
+
 // Puts text into cell `index` of a known row, unless it shows that already.
 void showCell(std::size_t index, CellText text) {
     if (page.cells[index] == text) return;
-    const Glyph& glyph = font()[text & 0xFF];
+    const std::array<std::uint64_t, cellSize>& glyph = glyphMasks()[text & 0xFF];
     const std::uint64_t colour = 0x0101010101010101u * (text >> 8);
     std::array<std::uint64_t, cellSize> rows;
-    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = rowMasks[glyph[y]] & colour;
+    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = glyph[y] & colour;
     paintCell(index, text, rows);
 }
 
@@ -125,6 +138,27 @@ void writeRun(std::string_view t) {
 }
 
 }  // namespace
+
+void showCells(int row, const std::array<CellText, textColumns>& texts, const std::bitset<textColumns>& drawnInto) {
+    const auto r = static_cast<std::size_t>(row - 1);
+    CellText* shown = &page.cells[r * cellColumns];
+    if (page.drawnOver[r]) {
+        // What a whole write leaves: the cells it writes are known, the others not.
+        for (std::size_t c = 0; c < cellColumns; ++c)
+            shown[c] = texts[c] == unknownCell || drawnInto[c] ? unknownCell : shown[c];
+        page.drawnOver[r] = false;
+    }
+    // Most cells stand as they are: four at a time past those.
+    static_assert(cellColumns % 4 == 0);
+    for (std::size_t c = 0; c < cellColumns; c += 4) {
+        std::uint64_t want, have;
+        std::memcpy(&want, &texts[c], sizeof want);
+        std::memcpy(&have, shown + c, sizeof have);
+        if (want == have) continue;
+        for (std::size_t i = c; i < c + 4; ++i)
+            if (texts[i] != unknownCell) showCell(r * cellColumns + i, texts[i]);
+    }
+}
 
 TextHold::TextHold() { held.holding = true; }
 

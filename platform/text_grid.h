@@ -1,5 +1,7 @@
 #pragma once
 // The 80 x 60 grid of 8 x 8 text cells over the page.
+#include <array>
+#include <bitset>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +23,13 @@ struct TextHold {
     TextHold(const TextHold&) = delete;
     TextHold& operator=(const TextHold&) = delete;
 };
+
+// Writes texts[c] into column c + 1 of text row `row` wherever it is not
+// unknownCell, and leaves the row as printText writing them there would;
+// not while a TextHold lives. Graphics drew into the row, since its cells
+// were last known, only within `drawnInto` (bit c: column c + 1): the
+// others still show what they did.
+void showCells(int row, const std::array<CellText, textColumns>& texts, const std::bitset<textColumns>& drawnInto);
 
 void locate(int row, int col);
 void setTextColor(float c);

@@ -5,6 +5,7 @@
 #include "model/model.h"
 #include "propedit/editor_state.h"
 #include "propedit/fields.h"
+#include "propedit/panel.h"
 
 namespace propedit {
 
@@ -25,7 +26,7 @@ void moveDown(model::Table t, int from, int to) {
 }  // namespace
 
 void deleteSelected(const std::string&) {
-    render::drawShape(model::editor.editTable, selectedSlot(), 0.0f);
+    drawObject(model::editor.editTable, selectedSlot(), 0.0f);
     float& n = count();
     const int last = std::min(model::slotOf(n), capacityOf(model::editor.editTable));
     for (int i = selectedSlot(); i >= 0 && i < last; ++i) moveDown(model::editor.editTable, i + 1, i);

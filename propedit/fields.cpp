@@ -50,8 +50,6 @@ std::span<const Field> fieldsOf(model::Table t) {
     return pointFields;
 }
 
-bool hasField(const Field& f, float kind) { return !f.onlyKind || *f.onlyKind == kind; }
-
 float kindOf(model::Table t, int number) {
     return t == model::Table::boxes ? model::get(model::level.boxes.kind, number) : model::get(model::level.points.kind, number);
 }

@@ -27,7 +27,7 @@ struct Field {
 // In panel order.
 std::span<const Field> fieldsOf(model::Table t);
 
-bool hasField(const Field& f, float kind);
+inline bool hasField(const Field& f, float kind) { return !f.onlyKind || *f.onlyKind == kind; }
 float kindOf(model::Table t, int number);
 void setKind(model::Table t, int number, float kind);
 float fieldCountOf(model::Table t, int number);

@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -57,18 +58,20 @@ void markField(int number) {
 // of each cell they write (unknownCell where they write none), and the text
 // row they end on.
 struct PanelCells {
-    std::array<platform::CellText, 2 * platform::textColumns> cells;
+    std::array<std::array<platform::CellText, platform::textColumns>, 2> rows;
     int endRow;
 };
 
-// What the panel last showed, kept beside the page so that a key repaints
-// only the cells it changes; not known before the first pass of an editor.
-PanelCells shown;
+// Known when the last pass left the panel's cells as they stand, and every
+// drawing since went through drawObject, which notes in `reached` the
+// columns of the panel's rows it may have drawn into. Not known before the
+// first pass of an editor.
 bool shownKnown = false;
+render::Columns reached;
 
 // Puts text t at (row, col) on, in colour; gives the column after it.
 int place(PanelCells& p, int row, int col, std::string_view t, int colour) {
-    platform::CellText* cell = &p.cells[static_cast<std::size_t>((row - panelRows[0]) * platform::textColumns + col - 1)];
+    platform::CellText* cell = &p.rows[static_cast<std::size_t>(row - panelRows[0])][static_cast<std::size_t>(col - 1)];
     const auto coloured = static_cast<platform::CellText>(colour << 8);
     for (char code : t) {
         const auto c = static_cast<platform::CellText>(static_cast<unsigned char>(code));
@@ -77,84 +80,81 @@ int place(PanelCells& p, int row, int col, std::string_view t, int colour) {
     return col + static_cast<int>(t.size());
 }
 
-// The print form of a field's value, formatted again only when the value
+// Four at a time: the runs are long, and a row's end is never passed.
+void placeBlanks(PanelCells& p, int row, int col, int n) {
+    platform::CellText* cell = &p.rows[static_cast<std::size_t>(row - panelRows[0])][static_cast<std::size_t>(col - 1)];
+    constexpr std::uint64_t four = 0x0001000100010001u * platform::blankCell;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) std::memcpy(cell + i, &four, sizeof four);
+    for (; i < n; ++i) cell[i] = platform::blankCell;
+}
+
+// The print form of each field's value, formatted again only when the value
 // changes: a key changes one value at most.
 struct KeptText {
     const Field* field = nullptr;
     std::uint32_t bits = 0;
     platform::PrintBuffer buf;
     std::size_t size = 0;
+    std::string_view text() const { return {buf.data(), size}; }
 };
 std::array<KeptText, 16> keptTexts;
 
-std::string_view valueText(const Field& f, std::size_t at, int number) {
-    const float v = f.value.read(number);
-    const auto bits = std::bit_cast<std::uint32_t>(v);
-    KeptText& k = keptTexts[at];
-    if (k.field != &f || k.bits != bits) {
-        k.field = &f;
-        k.bits = bits;
-        k.size = platform::printFormIn(k.buf, v).size();
-    }
-    return {k.buf.data(), k.size};
-}
+// The panel without the field mark, made again only when a value it shows
+// changes (the kind and the table decide which it shows); none when an
+// entry would reach past the row's end, where writes wrap.
+std::optional<PanelCells> unmarked;
+bool unmarkedMade = false;
 
-// None when an entry would reach past the row's end, where writes wrap.
-std::optional<PanelCells> panelCells(int number) {
-    static const std::string blanks(platform::textColumns, ' ');
-    PanelCells p;
-    p.cells.fill(platform::unknownCell);
+void makeUnmarked(int number) {
     const float kind = kindOf(model::editor.editTable, number);
-    const Field* marked = fieldAt(model::editor.editTable, number, model::editor.fieldIndex);
-    std::string_view markedText;
     const std::span<const Field> fields = fieldsOf(model::editor.editTable);
+    bool same = unmarkedMade;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const Field& f = fields[i];
         if (!hasField(f, kind)) continue;
-        const std::string_view label = f.label, value = valueText(f, i, number);
-        if (f.column - 1 + label.size() + value.size() + static_cast<std::size_t>(f.blankRun) > platform::textColumns)
-            return std::nullopt;
-        const int colour = static_cast<int>(textColour);
-        place(p, f.row, place(p, f.row, place(p, f.row, f.column, label, colour), value, colour),
-              std::string_view(blanks).substr(0, static_cast<std::size_t>(f.blankRun)), colour);
-        p.endRow = f.row + 1;
-        if (&f == marked) markedText = value;
-    }
-    if (marked) {
-        const int colour = static_cast<int>(fieldMarkColour);
-        place(p, marked->row, place(p, marked->row, marked->column, marked->label, colour), markedText, colour);
-        p.endRow = marked->row + 1;
-    }
-    return p;
-}
-
-// Writes the cells of `now` that differ from what is shown, a run of like
-// colour at a time.
-void writeChanges(const PanelCells& now) {
-    for (std::size_t row = 0; row < 2; ++row) {
-        const platform::CellText* cells = &now.cells[row * platform::textColumns];
-        const platform::CellText* was = &shown.cells[row * platform::textColumns];
-        auto differs = [&](std::size_t col) { return cells[col] != platform::unknownCell && cells[col] != was[col]; };
-        for (std::size_t col = 0; col < platform::textColumns;) {
-            if (!differs(col)) {
-                ++col;
-                continue;
-            }
-            const std::size_t from = col;
-            int colour = 0;  // blanks go with any
-            std::array<char, platform::textColumns> run;
-            std::size_t size = 0;
-            for (; col < platform::textColumns && differs(col); ++col) {
-                const int c = cells[col] >> 8;
-                if (c != 0 && colour != 0 && c != colour) break;
-                if (c != 0) colour = c;
-                run[size++] = static_cast<char>(cells[col] & 0xFF);
-            }
-            platform::locate(panelRows[row], static_cast<int>(from) + 1);
-            platform::setTextColor(static_cast<float>(colour));
-            platform::printText(std::string_view(run.data(), size), false);
+        const float v = f.value.read(number);
+        const auto bits = std::bit_cast<std::uint32_t>(v);
+        KeptText& k = keptTexts[i];
+        if (k.field != &f || k.bits != bits) {
+            k.field = &f;
+            k.bits = bits;
+            k.size = platform::printFormIn(k.buf, v).size();
+            same = false;
         }
     }
+    if (same) return;
+    unmarkedMade = true;
+    unmarked.emplace();
+    PanelCells& p = *unmarked;
+    for (auto& row : p.rows) row.fill(platform::unknownCell);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const Field& f = fields[i];
+        if (!hasField(f, kind)) continue;
+        const std::string_view label = f.label, value = keptTexts[i].text();
+        if (f.column - 1 + label.size() + value.size() + static_cast<std::size_t>(f.blankRun) > platform::textColumns) {
+            unmarked.reset();
+            return;
+        }
+        const int colour = static_cast<int>(textColour);
+        placeBlanks(p, f.row, place(p, f.row, place(p, f.row, f.column, label, colour), value, colour), f.blankRun);
+        p.endRow = f.row + 1;
+    }
+}
+
+// The panel's cells with the field mark; none where writes would wrap.
+std::optional<PanelCells> panelCells(int number) {
+    makeUnmarked(number);
+    std::optional<PanelCells> p = unmarked;
+    const std::span<const Field> fields = fieldsOf(model::editor.editTable);
+    const Field* marked = fieldAt(model::editor.editTable, number, model::editor.fieldIndex);
+    if (p && marked) {
+        const int colour = static_cast<int>(fieldMarkColour);
+        const std::string_view value = keptTexts[static_cast<std::size_t>(marked - fields.data())].text();
+        place(*p, marked->row, place(*p, marked->row, marked->column, marked->label, colour), value, colour);
+        p->endRow = marked->row + 1;
+    }
+    return p;
 }
 
 bool panelDrawnOver() {
@@ -166,6 +166,14 @@ bool panelDrawnOver() {
 }  // namespace
 
 void forgetPanel() { shownKnown = false; }
+
+void drawObject(model::Table t, int number, std::optional<float> colour) {
+    render::drawShape(t, number, colour);
+    // The panel's rows are known when a pass ends: a drawing that leaves them
+    // so reached none of their cells.
+    if (panelDrawnOver())
+        reached |= render::columnsReached(t, number, (panelRows[0] - 1) * platform::cellSize, panelRows[1] * platform::cellSize - 1);
+}
 
 Pass refreshEditor(const std::string& key) {
     if (count() == 0) return Pass::endEditor;
@@ -181,13 +189,13 @@ Pass refreshEditor(const std::string& key) {
     if (redraw) {
         model::editor.panelShown = 1;
         if (!fieldMove || !shownKnown) {
-            render::drawShape(model::editor.editTable, model::slotOf(model::editor.prevSel));
-            render::drawShape(model::editor.editTable, n, markColour);
+            drawObject(model::editor.editTable, model::slotOf(model::editor.prevSel));
+            drawObject(model::editor.editTable, n, markColour);
         }
     }
     const std::optional<PanelCells> now = panelCells(n);
-    if (redraw && now && shownKnown && !panelDrawnOver()) {
-        writeChanges(*now);
+    if (redraw && now && shownKnown) {
+        for (std::size_t i = 0; i < 2; ++i) platform::showCells(panelRows[i], now->rows[i], reached);
         platform::locate(now->endRow, 1);
         platform::setTextColor(textColour);
     } else {
@@ -198,7 +206,7 @@ Pass refreshEditor(const std::string& key) {
         markField(n);
     }
     shownKnown = redraw && now.has_value();
-    if (shownKnown) shown = *now;
+    reached.reset();
     return Pass::goOn;
 }
 

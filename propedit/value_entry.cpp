@@ -4,6 +4,7 @@
 #include "platform/failure.h"
 #include "propedit/editor_state.h"
 #include "propedit/fields.h"
+#include "propedit/panel.h"
 
 namespace propedit {
 
@@ -13,7 +14,7 @@ using Edit = std::string (*)(const std::string& text, const std::string& key);
 
 void changeValue(const std::string& key, Edit edit) {
     const int n = selectedSlot();
-    render::drawShape(model::editor.editTable, n, 0.0f);
+    drawObject(model::editor.editTable, n, 0.0f);
     const Field* field = fieldAt(model::editor.editTable, n, model::editor.fieldIndex);
     if (!field) return;
     const std::string text = edit(platform::formatNumber(field->value.read(n)), key);

@@ -1,9 +1,11 @@
 #pragma once
 // How each kind of object looks: one table for the renderer, the placement
 // tools and the property editor.
+#include <bitset>
 #include <optional>
 
 #include "model/model.h"
+#include "platform/page.h"
 
 namespace render {
 
@@ -37,6 +39,12 @@ void drawLook(const KindLook& look, const Placement& at, float c);
 // Draws object `number` of table t in its kind's shape, in `colour` or else
 // its kind colour. Objects of other kinds draw nothing.
 void drawShape(model::Table t, int number, std::optional<float> colour = std::nullopt);
+
+// The text columns (bit c: column c + 1) in which drawing object `number` of
+// table t may write pixels of rows y0 to y1: at least every one it writes,
+// all of them where its placement is not a finite number.
+using Columns = std::bitset<platform::cellColumns>;
+Columns columnsReached(model::Table t, int number, int y0, int y1);
 
 // Draws every box, then every point, in number order.
 void drawLevel();

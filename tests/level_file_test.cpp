@@ -382,33 +382,57 @@ float randomKind(std::mt19937& rng, int kinds) {
     return k == kinds + 1 ? 3.5f : randomValue(rng);
 }
 
+// Counts, header and values at random, whole counts mostly.
+void randomLevel(std::mt19937& rng, bool halfCount) {
+    const int nBoxes = static_cast<int>(rng() % 201);
+    const int nPoints = static_cast<int>(rng() % 201);
+    model::level.boxCount = static_cast<float>(nBoxes) + (halfCount ? 0.5f : 0.0f);
+    model::level.pointCount = static_cast<float>(nPoints);
+    model::level.extraHeader = randomValue(rng);
+    for (int i = 1; i <= nBoxes; ++i) {
+        std::vector<float> v{randomKind(rng, 6)};
+        for (int k = 1; k < 9; ++k) v.push_back(randomValue(rng));
+        setBox(i, v);
+    }
+    for (int j = 1; j <= nPoints; ++j) {
+        std::vector<float> v{randomKind(rng, 4)};
+        for (int k = 1; k < 5; ++k) v.push_back(randomValue(rng));
+        setPoint(j, v);
+    }
+}
+
 TEST_F(LevelFile, RandomLevelsSurviveARoundTrip) {
     std::mt19937 rng(20240601);
     for (int level = 0; level < 40; ++level) {
         model::resetModel();
         model::editor.installPath = box.levels;
         model::editor.levelNum = "999";
-        const int nBoxes = static_cast<int>(rng() % 201);
-        const int nPoints = static_cast<int>(rng() % 201);
-        model::level.boxCount = static_cast<float>(nBoxes) + (level % 4 == 1 ? 0.5f : 0.0f);
-        model::level.pointCount = static_cast<float>(nPoints);
-        model::level.extraHeader = randomValue(rng);
-        for (int i = 1; i <= nBoxes; ++i) {
-            std::vector<float> v{randomKind(rng, 6)};
-            for (int k = 1; k < 9; ++k) v.push_back(randomValue(rng));
-            setBox(i, v);
-        }
-        for (int j = 1; j <= nPoints; ++j) {
-            std::vector<float> v{randomKind(rng, 4)};
-            for (int k = 1; k < 5; ++k) v.push_back(randomValue(rng));
-            setPoint(j, v);
-        }
+        randomLevel(rng, level % 4 == 1);
         const std::string first = save();
         model::resetModel();
         model::editor.installPath = box.levels;
         model::editor.levelNum = "999";
         levelfile::readLevelFile();
         ASSERT_EQ(save(), first) << "level " << level;
+    }
+}
+
+// A save that is handed the level's bytes writes what one that makes them
+// writes, and leaves the same tables.
+TEST_F(LevelFile, ASaveOfBytesMadeBeforeWritesAndOrdersAsASaveThatMakesThem) {
+    std::mt19937 rng(20261225);
+    for (int level = 0; level < 100 / vt::sanitizerShare; ++level) {
+        model::resetModel();
+        model::editor.installPath = box.levels;
+        model::editor.levelNum = "999";
+        randomLevel(rng, false);
+        const model::Level before = model::level;
+        const std::string made = save();
+        const model::Level ordered = model::level;
+        model::level = before;
+        levelfile::writeLevelFileText(levelfile::levelText(before));
+        ASSERT_EQ(saved(), made) << "level " << level;
+        ASSERT_TRUE(model::sameLevel(model::level, ordered)) << "level " << level;
     }
 }
 

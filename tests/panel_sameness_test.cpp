@@ -3,6 +3,7 @@
 // the marking and writes the panel whole.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -56,16 +57,31 @@ struct NotingKeyboard : platform::Keyboard {
 struct SessionMaker {
     std::mt19937 rng;
     int below(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
-    // Values of every length the print form has, and places near the panel.
+    // Values of every length the print form has, halves that round onto
+    // either side of a text cell's edge, and values that draw nothing.
     float value() {
-        switch (below(8)) {
+        switch (below(10)) {
         case 0: return -static_cast<float>(below(100000)) / 8;
         case 1: return static_cast<float>(below(1000)) * 1e7f;
         case 2: return 1.0f / static_cast<float>(1 + below(1000));
+        case 3: return static_cast<float>(8 * below(81)) + (below(2) ? 0.5f : -0.5f);
+        case 4: {
+            static constexpr float odd[] = {NAN, INFINITY, -INFINITY, 3e9f, -3e9f, 4096.5f};
+            return odd[below(6)];
+        }
         default: return static_cast<float>(below(640));
         }
     }
-    float y() { return below(3) == 0 ? static_cast<float>(430 + below(50)) : static_cast<float>(below(480)); }
+    // Mostly on or near the panel's rows (pixel rows 448 to 463).
+    float y() {
+        switch (below(4)) {
+        case 0: return static_cast<float>(430 + below(50));
+        case 1: return static_cast<float>(440 + below(30)) + 0.5f;
+        case 2: return value();
+        default: return static_cast<float>(below(480));
+        }
+    }
+    float radius() { return below(4) == 0 ? value() : static_cast<float>(below(30)); }
     void level() {
         model::resetModel();
         auto& b = model::level.boxes;
@@ -77,7 +93,7 @@ struct SessionMaker {
             b.x1[i] = value(), b.y1[i] = y(), b.x2[i] = value(), b.y2[i] = y();
             b.auxX[i] = value(), b.auxY[i] = y(), b.speed[i] = value(), b.time[i] = value(), b.tag[i] = value();
             p.kind[i] = static_cast<float>(below(6));
-            p.x[i] = value(), p.y[i] = y(), p.radius[i] = static_cast<float>(below(30)), p.jForce[i] = value();
+            p.x[i] = value(), p.y[i] = y(), p.radius[i] = radius(), p.jForce[i] = value();
         }
     }
     std::vector<std::string> keys() {

@@ -9,7 +9,9 @@
 
 #include "model/model.h"
 #include "platform/page.h"
+#include "platform/shape_run.h"
 #include "render/shapes.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -28,7 +30,9 @@ void randomLevel(std::mt19937& rng) {
     model::level.pointCount = static_cast<float>(full ? model::maxPoints : rng() % 41);
     for (int i = 1; i <= model::maxBoxes; ++i) {
         auto& b = model::level.boxes;
-        b.kind[i] = pick({1, 2, 3, 4, 5, 6, 1, 3, 5, 0, 7, 3.5f, -1});
+        // Beside the kinds, values that are near them or share the high bits of one.
+        b.kind[i] = rng() % 8 ? pick({1, 2, 3, 4, 5, 6, 1, 3, 5, 0, 7, 3.5f, -1})
+                              : pick({3.25f, 4.5f, 5.5f, -3, -6, 9, 6.5f, nan, -0.0f, 1e-45f, 16777217.0f, std::nextafter(1.0f, 0.0f)});
         b.x1[i] = coordinate();
         b.y1[i] = coordinate();
         b.x2[i] = rng() % 3 ? b.x1[i] + static_cast<float>(rng() % 80) : coordinate();
@@ -38,7 +42,7 @@ void randomLevel(std::mt19937& rng) {
     }
     for (int j = 1; j <= model::maxPoints; ++j) {
         auto& p = model::level.points;
-        p.kind[j] = pick({1, 2, 3, 4, 4, 4, 0, 5, 2.5f});
+        p.kind[j] = rng() % 8 ? pick({1, 2, 3, 4, 4, 4, 0, 5, 2.5f}) : pick({3.25f, 4.5f, 1.5f, -4, -1, 12, nan, -0.0f, 1e-45f});
         p.x[j] = coordinate();
         p.y[j] = coordinate();
         if (j <= model::maxTagged) p.radius[j] = pick({10, 0, 3, 25.5f, -5, 120, 4});
@@ -47,7 +51,7 @@ void randomLevel(std::mt19937& rng) {
 
 TEST(RendererSameness, DrawLevelDrawsAndMarksWhatEachObjectDrawnAloneDoes) {
     std::mt19937 rng(19);
-    for (int n = 0; n < 10000; ++n) {
+    for (int n = 0; n < 10000 / vt::sanitizerShare; ++n) {
         randomLevel(rng);
         platform::resetPage();
         platform::page.rowsWritten = {};
@@ -60,6 +64,47 @@ TEST(RendererSameness, DrawLevelDrawsAndMarksWhatEachObjectDrawnAloneDoes) {
         ASSERT_TRUE(platform::page.pixels == reference.pixels) << "level " << n;
         ASSERT_TRUE(platform::page.rowsWritten == reference.rowsWritten) << "level " << n;
         ASSERT_TRUE(platform::page.drawnOver == reference.drawnOver) << "level " << n;
+    }
+}
+
+// A run's shapes, one at a time, draw and mark what the page's own
+// procedures draw and mark: circles of every aspect the page knows, boxes and
+// pixels on it, at its edges and off it.
+TEST(RendererSameness, ARunDrawsAndMarksWhatThePageProceduresDo) {
+    std::mt19937 rng(31);
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    auto pick = [&](std::initializer_list<float> values) { return values.begin()[rng() % values.size()]; };
+    auto coordinate = [&] {
+        if (rng() % 20 == 0) return pick({nan, inf, -inf, 3e9f, 4096.5f, -0.0f, 639.5f, 479.5f, -0.5f, 4095.5f});
+        return static_cast<float>(static_cast<int>(rng() % 700) - 30) + pick({0, 0, 0.5f, 0.25f, -0.5f});
+    };
+    // No aspect far below -1: drawCircle's own radii overflow there.
+    const float aspects[] = {0.18f, 1, 0.5f, 1.5f, 3, 300, 0.001f, -0.3f, -2, 1.00195f, 0.99805f, nan, inf};
+    for (int n = 0; n < 10000 / vt::sanitizerShare; ++n) {
+        const float x = coordinate(), y = coordinate();
+        const auto c = static_cast<std::uint8_t>(rng() % 16);
+        const int shape = static_cast<int>(rng() % 4);
+        const float r = pick({0, 3, 4, 10, 25.5f, 2.5f, 300, -1, 4095.5f, 40000, nan});
+        const float aspect = aspects[rng() % std::size(aspects)];
+        const float x2 = x + static_cast<float>(rng() % 90) - 10, y2 = y + static_cast<float>(rng() % 70) - 10;
+        auto draw = [&](bool run) {
+            platform::resetPage();
+            platform::page.rowsWritten = {};
+            platform::ShapeRun shapes;
+            if (shape == 0) run ? platform::runBox(shapes, x, y, x2, y2, c) : platform::drawBox(x, y, x2, y2, c);
+            if (shape == 1) run ? platform::runPixel(shapes, x, y, c) : platform::setPixel(x, y, c);
+            if (shape == 2) run ? platform::runCircle(shapes, x, y, r, c, 1.0f, 256) : platform::drawCircle(x, y, r, c);
+            if (shape == 3)
+                run ? platform::runCircle(shapes, x, y, r, c, aspect, platform::squashOf(aspect)) : platform::drawCircle(x, y, r, c, aspect);
+            platform::endShapeRun(shapes);
+            return platform::page;
+        };
+        const platform::Page reference = draw(false), ran = draw(true);
+        const auto where = ::testing::Message() << "shape " << shape << " at " << x << "," << y << " to " << x2 << "," << y2
+                                                << " radius " << r << " aspect " << aspect;
+        ASSERT_TRUE(ran.pixels == reference.pixels) << where;
+        ASSERT_TRUE(ran.rowsWritten == reference.rowsWritten) << where;
+        ASSERT_TRUE(ran.drawnOver == reference.drawnOver) << where;
     }
 }
 

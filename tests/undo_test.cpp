@@ -201,8 +201,8 @@ struct Pass {
     bool step;
 };
 
-// Cursor moves and colour changes between box and point tools, "R", "n" and
-// property editor visits that delete an object, kept inside the level area
+// Cursor moves and colour changes between box and point tools, "R", "n",
+// "o" and property editor visits that delete an object, kept inside the level area
 // and below the tables' limits by following the counts.
 std::vector<Pass> randomSession(unsigned seed, int length) {
     std::mt19937 rng(seed);
@@ -246,6 +246,10 @@ std::vector<Pass> randomSession(unsigned seed, int length) {
             if (boxes + points == 0) continue;
             boxes = points = 0;
             passes.push_back({"\"n\"", true});
+        } else if (roll < 96) {
+            // Level 12 in place of the whole level; a box being placed stays so.
+            boxes = points = 1;
+            passes.push_back({"\"o\" \"12\" Enter", true});
         } else {
             if (boxes + points == 0) continue;
             int& count = boxes > 0 ? boxes : points;

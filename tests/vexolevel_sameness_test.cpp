@@ -2,19 +2,23 @@
 // messages and JSON, the JSON text of a level, and the reports of check on
 // seeded random files of every oddity a reader meets.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <bit>
+#include <cstdio>
 #include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
 
+#include "app/shared/page_image.h"
 #include "app/vexolevel/item_text.h"
 #include "app/vexolevel/level_check.h"
 #include "app/vexolevel/level_json.h"
 #include "levelfile/level_file.h"
 #include "levelfile/level_records.h"
 #include "platform/number_text.h"
+#include "platform/page.h"
 #include "model/model.h"
 #include "tests/test_support.h"
 
@@ -93,6 +97,47 @@ TEST(VexolevelSameness, JsonTextIsTheTreesText) {
         }
         ASSERT_EQ(vexolevel::levelJsonTextNow(), vexolevel::levelJsonText(vexolevel::levelToJson())) << "level " << level;
     }
+}
+
+// The plainest libpng writer of a page: its 16 colours and its rows as they are.
+bool writePlainPng(const std::string& path, const platform::Page& page) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_init_io(png, f);
+    png_set_IHDR(png, info, platform::pageWidth, platform::pageHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color colours[16];
+    for (int i = 0; i < 16; ++i) {
+        const std::uint32_t rgb = platform::palette[static_cast<std::size_t>(i)];
+        colours[i] = {static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8), static_cast<png_byte>(rgb)};
+    }
+    png_set_PLTE(png, info, colours, 16);
+    png_write_info(png, info);
+    for (int y = 0; y < platform::pageHeight; ++y)
+        png_write_row(png, &page.pixels[static_cast<std::size_t>(y * platform::pageWidth)]);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
+}
+
+TEST(VexolevelSameness, PagePngIsThePlainWritersBytes) {
+    vt::Sandbox box;
+    std::mt19937 rng(30);
+    for (int page = 0; page < 12; ++page) {
+        // Runs of one colour as levels draw them, and noise that deflate cannot pack.
+        for (std::size_t i = 0; i < platform::page.pixels.size();) {
+            const std::size_t run = page % 3 == 0 ? 1 : rng() % 700 + 1;
+            std::fill_n(&platform::page.pixels[i], std::min(run, platform::page.pixels.size() - i), rng() % 16);
+            i += run;
+        }
+        ASSERT_TRUE(shared::writePagePng(box.dir + "/ours.png", platform::page));
+        ASSERT_TRUE(writePlainPng(box.dir + "/plain.png", platform::page));
+        EXPECT_EQ(box.readFile("ours.png"), box.readFile("plain.png")) << "page " << page;
+    }
+    platform::resetPage();
 }
 
 // A level file as a careless hand or an old save leaves it: items of every

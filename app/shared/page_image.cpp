@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace shared {
@@ -44,6 +45,10 @@ bool writePngRows(std::FILE* f, const std::uint8_t* pixels, int width, int heigh
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* source = &pixels[static_cast<std::size_t>(y * width)];
+        if (scale == 1) {
+            png_write_row(png, source);  // the pixels' own row
+            continue;
+        }
         for (std::size_t x = 0; x < row.size(); ++x) row[x] = source[x / static_cast<std::size_t>(scale)];
         for (int copy = 0; copy < scale; ++copy) png_write_row(png, row.data());
     }
@@ -61,7 +66,7 @@ bool writeIndexedPng(const std::string& path, const std::uint8_t* pixels, int wi
     std::vector<png_byte> row(static_cast<std::size_t>(width * scale));
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     // The see-through entry only where it is used, so that a page keeps its 16.
-    const bool clear = std::find(pixels, pixels + count, 16) != pixels + count;
+    const bool clear = std::memchr(pixels, 16, count) != nullptr;
     return writePngRows(f.get(), pixels, width, height, scale, clear, row);
 }
 

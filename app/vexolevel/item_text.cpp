@@ -89,23 +89,24 @@ std::string valueTextExact(float v) {
     return whole == exact && whole.size() <= scientific.size() ? whole : scientific;
 }
 
-std::string valueText(float v) {
+char* wholeValueText(char* out, float v) {
     // Below 2^24 a whole float is its integer exactly, and no shorter digits
     // read back as it, so the integer is the text unless the scientific form
     // (d.ddde+0X) of its digits without trailing zeros is shorter.
-    if (v != 0 && std::fabs(v) < 16777216.0f && v == std::trunc(v)) {
-        char buf[16];
-        char* const start = buf + 1;
-        char* const end = std::to_chars(start, buf + sizeof buf, static_cast<std::uint32_t>(std::fabs(v))).ptr;
-        const int digits = static_cast<int>(end - start);
-        int significant = digits;
-        while (start[significant - 1] == '0') --significant;
-        if (digits <= significant + (significant > 1) + 4) {
-            if (v > 0) return std::string(start, end);
-            buf[0] = '-';
-            return std::string(buf, end);
-        }
-    }
+    if (v == 0 || !(std::fabs(v) < 16777216.0f) || v != std::trunc(v)) return nullptr;
+    char* const start = out + (v < 0);
+    char* const end = std::to_chars(start, out + 16, static_cast<std::uint32_t>(std::fabs(v))).ptr;
+    const int digits = static_cast<int>(end - start);
+    int significant = digits;
+    while (start[significant - 1] == '0') --significant;
+    if (digits > significant + (significant > 1) + 4) return nullptr;
+    if (v < 0) *out = '-';
+    return end;
+}
+
+std::string valueText(float v) {
+    char buf[16];
+    if (const char* end = wholeValueText(buf, v)) return std::string(buf, static_cast<std::size_t>(end - buf));
     return valueTextExact(v);
 }
 

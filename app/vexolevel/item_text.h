@@ -23,6 +23,9 @@ std::string quoted(std::string_view text);
 // The shortest text that reads back as v; digits without a point or an
 // exponent only when they are the value exactly.
 std::string valueText(float v);
+// valueText of a whole number below 2^24 whose digits alone are its text,
+// written at out (16 bytes); the end of what it wrote, or nullptr for any other value.
+char* wholeValueText(char* out, float v);
 // The same by way of the shortest scientific digits, slower but plainly
 // right for every value; the tests hold valueText against it.
 std::string valueTextExact(float v);

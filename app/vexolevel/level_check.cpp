@@ -77,7 +77,29 @@ std::size_t textStart(const Findings& f, std::size_t from, std::size_t to) {
     return from;
 }
 
+// Blanks and line ends around a sign, digits and at most one point: what
+// nearly every item is, and a number as plain as can be.
+bool plainItem(std::string_view read) {
+    std::size_t i = 0;
+    const auto isDigit = [&] { return i < read.size() && read[i] >= '0' && read[i] <= '9'; };
+    const auto blanks = [&] {
+        for (; i < read.size(); ++i) {
+            const char c = read[i];
+            if (c != ' ' && c != '\r' && !(c == '\n' && i > 0 && read[i - 1] == '\r')) break;
+        }
+    };
+    blanks();
+    if (i < read.size() && (read[i] == '-' || read[i] == '+')) ++i;
+    if (!isDigit()) return false;
+    while (isDigit()) ++i;
+    if (i < read.size() && read[i] == '.') ++i;
+    while (isDigit()) ++i;
+    blanks();
+    return i == read.size();
+}
+
 void checkText(Findings& f, const ReadItem& r, std::size_t at) {
+    if (plainItem(std::string_view(f.bytes).substr(r.start, r.end - r.start))) return;
     const std::string text = visibleText(std::string_view(f.bytes).substr(r.start, r.end - r.start));
     if (text.empty()) {
         reportValue(f, at, placeOf(r.item) + ": an empty item reads as 0");

@@ -168,6 +168,18 @@ std::string levelJsonText(const LevelJson& level) {
     return text + "\n}\n";
 }
 
+namespace {
+
+// numberText(v) at the end of text, a whole number without a string of its own.
+void appendNumberText(std::string& text, float v) {
+    char digits[16];
+    if (v == 0) text += '0';
+    else if (const char* end = wholeValueText(digits, v)) text.append(digits, static_cast<std::size_t>(end - digits));
+    else text += valueText(v);
+}
+
+}  // namespace
+
 std::string levelJsonTextNow() {
     std::string text;
     text.reserve(64 * 1024);
@@ -187,7 +199,7 @@ std::string levelJsonTextNow() {
                 text += '"';
                 text += item.field;
                 text += "\":";
-                text += numberText(held);
+                appendNumberText(text, held);
                 return held;
             });
             text += "}";
