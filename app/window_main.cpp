@@ -1,5 +1,8 @@
 // vexoedit: the editor in a window.
 #include <ctime>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -180,5 +183,12 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // A fixed threshold: the pages the window draws for a moment (icons, file
+    // views) are then always mapped apart and given back when freed, rather
+    // than left in the heap once glibc raises its threshold after the display
+    // library frees a large block.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     return core::runGuarded("vexoedit", [&] { return run(argc, argv); });
 }
