@@ -156,7 +156,6 @@ int run(int argc, char** argv) {
         std::cerr << "vexoedit: cannot open a window (" << why << "); to run without a display, use vexoedit-headless\n";
         return 1;
     }
-    window::startLevelQuestionReader();
     window::WindowKeyboard keyboard;
     platform::useKeyboard(keyboard);
     shared::sayFileFailuresAs("vexoedit");

@@ -43,6 +43,7 @@ bool onPage(double x, double y) { return x >= 0 && x < pageWidth && y >= 0 && y 
 void drawnOver(int y0, int y1) {
     for (int row = y0 / cellSize; row <= y1 / cellSize; ++row) page.drawnOver[static_cast<std::size_t>(row)] = true;
     addRows(page.rowsWritten, y0, y1);
+    addRows(page.rowsUnshown, y0, y1);
 }
 
 void plot(int x, int y, int c) {
@@ -257,6 +258,7 @@ void paintCell(std::size_t index, CellText text, const std::array<std::uint64_t,
     page.cells[index] = text;
     const std::size_t row = index / cellColumns, col = index % cellColumns;
     addRows(page.rowsWritten, static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
+    addRows(page.rowsUnshown, static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
     auto* line = &page.pixels[(row * cellSize * pageWidth) + col * cellSize];
     for (int y = 0; y < cellSize; ++y, line += pageWidth) std::memcpy(line, &rows[static_cast<std::size_t>(y)], cellSize);
 }
@@ -286,6 +288,7 @@ void scrollTextRowUp() {
     std::copy(page.drawnOver.begin() + 1, page.drawnOver.end(), page.drawnOver.begin());
     page.drawnOver.back() = false;
     addRows(page.rowsWritten, 0, pageHeight - 1);
+    addRows(page.rowsUnshown, 0, pageHeight - 1);
 }
 
 void copyRowsToPage(const std::array<std::uint8_t, pageWidth * pageHeight>& pixels, const RowSet& rows) {
@@ -296,14 +299,44 @@ void copyRowsToPage(const std::array<std::uint8_t, pageWidth * pageHeight>& pixe
     });
 }
 
-void restorePage(const Page& saved) {
-    RowSet written = page.rowsWritten;
+namespace {
+
+// The page's marks with the rows where the page and other differ added.
+void markRowsDiffering(const Page& other, RowSet& written, RowSet& unshown) {
+    written = page.rowsWritten;
+    unshown = page.rowsUnshown;
     for (int y = 0; y < pageHeight; ++y) {
         const std::size_t at = static_cast<std::size_t>(y * pageWidth);
-        if (std::memcmp(&page.pixels[at], &saved.pixels[at], pageWidth) != 0) addRows(written, y, y);
+        if (std::memcmp(&page.pixels[at], &other.pixels[at], pageWidth) != 0) {
+            addRows(written, y, y);
+            addRows(unshown, y, y);
+        }
     }
+}
+
+}  // namespace
+
+void restorePage(const Page& saved) {
+    RowSet written, unshown;
+    markRowsDiffering(saved, written, unshown);
     page = saved;
     page.rowsWritten = written;
+    page.rowsUnshown = unshown;
+}
+
+void swapPage(Page& other) {
+    RowSet written, unshown;
+    markRowsDiffering(other, written, unshown);
+    page.pixels.swap(other.pixels);
+    page.cells.swap(other.cells);
+    page.drawnOver.swap(other.drawnOver);
+    std::swap(page.textRow, other.textRow);
+    std::swap(page.textCol, other.textCol);
+    std::swap(page.textColor, other.textColor);
+    other.rowsWritten = page.rowsWritten;
+    other.rowsUnshown = page.rowsUnshown;
+    page.rowsWritten = written;
+    page.rowsUnshown = unshown;
 }
 
 void clearScreen() {
@@ -311,6 +344,7 @@ void clearScreen() {
     page.cells.fill(blankCell);
     page.drawnOver.fill(false);
     addRows(page.rowsWritten, 0, pageHeight - 1);
+    addRows(page.rowsUnshown, 0, pageHeight - 1);
     page.textRow = 1;
     page.textCol = 1;
 }

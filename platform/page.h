@@ -75,6 +75,10 @@ struct Page {
     // emptied the set; every operation here adds what it writes. A row not in
     // it holds what it held then. Only the operations below write pixels.
     RowSet rowsWritten;
+    // The same for the front end that presents the page, which empties it
+    // when it takes the page; kept apart from rowsWritten, whose watcher
+    // looks at other times and may hide from it what it wrote itself.
+    RowSet rowsUnshown;
 };
 
 extern Page page;
@@ -114,6 +118,9 @@ void scrollTextRowUp();
 void copyRowsToPage(const std::array<std::uint8_t, pageWidth * pageHeight>& pixels, const RowSet& rows);
 // The page back as it was saved, marking every row that this changes.
 void restorePage(const Page& saved);
+// The page and `other` change places, as restorePage(other) would with the
+// page going to other, but with no page copied on the way.
+void swapPage(Page& other);
 // Whole page to colour 0, text position to row 1, column 1.
 void clearScreen();
 // The page as a fresh program has it: black, text at 1/1 in colour 15.

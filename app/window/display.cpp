@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/window/frame.h"
+#include "app/window/level_question.h"
 #include "app/window/size_on_screen.h"
 #include "app/window/title.h"
 #include "platform/page.h"
@@ -159,10 +160,12 @@ void paintAny(SDL_Surface* s, const Layout& l, int y0, int y1, int x0, int x1) {
         paint<std::uint16_t>(s, l, y0, y1, x0, x1);
 }
 
-// The columns [x0, x1) of frame rows [y0, y1) that differ from what is shown; x0 == x1 when none.
-std::pair<int, int> changedColumns(int y0, int y1) {
+// The columns [x0, x1) of frame rows [y0, y1) that differ from what is
+// shown, of the rows that may; x0 == x1 when none.
+std::pair<int, int> changedColumns(int y0, int y1, const FrameRows& rows) {
     int x0 = frameWidth, x1 = 0;
     for (int y = y0; y < y1; ++y) {
+        if (!rows[static_cast<std::size_t>(y)]) continue;
         auto offset = static_cast<std::size_t>(y * frameWidth);
         const std::uint8_t* now = &display.next[offset];
         const std::uint8_t* was = &display.shown[offset];
@@ -176,13 +179,26 @@ std::pair<int, int> changedColumns(int y0, int y1) {
     return {std::min(x0, x1), x1};
 }
 
-void presentChanges(SDL_Surface* s, const Layout& l) {
+// Black around the part the frame covers, which is painted whole after.
+void fillAround(SDL_Surface* s, const Layout& l) {
+    const int w = l.shrink < 1 ? std::min(static_cast<int>(frameWidth * l.shrink), l.width) : frameWidth * l.scale;
+    const int h = l.shrink < 1 ? std::min(static_cast<int>(l.frameHeight * l.shrink), l.height) : l.frameHeight * l.scale;
+    const Uint32 black = SDL_MapRGB(s->format, 0, 0, 0);
+    const SDL_Rect around[] = {{0, 0, s->w, l.top},
+                               {0, l.top + h, s->w, s->h - l.top - h},
+                               {0, l.top, l.left, h},
+                               {l.left + w, l.top, s->w - l.left - w, h}};
+    for (const SDL_Rect& r : around)
+        if (r.w > 0 && r.h > 0) SDL_FillRect(s, &r, black);
+}
+
+void presentChanges(SDL_Surface* s, const Layout& l, const FrameRows& rows) {
     std::array<SDL_Rect, maxBands> rects;
     int count = 0;
     const SDL_Rect whole{0, 0, l.width, l.height};
     for (int y0 = 0; y0 < l.frameHeight; y0 += bandHeight) {
         int y1 = std::min(y0 + bandHeight, l.frameHeight);
-        auto [x0, x1] = changedColumns(y0, y1);
+        auto [x0, x1] = changedColumns(y0, y1, rows);
         if (x0 == x1) continue;
         paintAny(s, l, y0, y1, x0, x1);
         SDL_Rect r{l.left + x0 * l.scale, l.top + y0 * l.scale, (x1 - x0) * l.scale, (y1 - y0) * l.scale};
@@ -191,8 +207,20 @@ void presentChanges(SDL_Surface* s, const Layout& l) {
     if (count > 0) SDL_UpdateWindowSurfaceRects(display.window, rects.data(), count);
 }
 
-bool frameChanged(const Layout& l) {
-    return std::memcmp(display.next.data(), display.shown.data(), static_cast<std::size_t>(frameWidth * l.frameHeight)) != 0;
+bool frameChanged(const Layout& l, const FrameRows& rows) {
+    for (int y = 0; y < l.frameHeight; ++y) {
+        const auto at = static_cast<std::size_t>(y * frameWidth);
+        if (rows[static_cast<std::size_t>(y)] && std::memcmp(&display.next[at], &display.shown[at], frameWidth) != 0) return true;
+    }
+    return false;
+}
+
+// What is shown is what was composed, in the rows that may have changed.
+void keepShown(const FrameRows& rows) {
+    for (int y = 0; y < fullFrameHeight; ++y) {
+        const auto at = static_cast<std::size_t>(y * frameWidth);
+        if (rows[static_cast<std::size_t>(y)]) std::memcpy(&display.shown[at], &display.next[at], frameWidth);
+    }
 }
 
 // The video drivers that can show a window. SDL falls back to drivers that
@@ -274,23 +302,30 @@ void presentPage() {
         display.stale = true;
         display.onScreen = sizeOnScreen(display.window);
     }
-    composeFrame(display.next);
+    lookAtLevelQuestion();
+    const FrameRows rows = composeFrame(display.next);
     Layout l = layoutOf(s);
     // Shrunk frames are repainted whole, so only when something changed.
-    if (!display.stale && l.shrink < 1 && !frameChanged(l)) return;
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+    if (!display.stale && l.shrink < 1 && !frameChanged(l, rows)) return;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
+        display.stale = true;  // shown no longer follows what is composed
+        return;
+    }
     if (display.stale || l.shrink < 1) {
-        if (display.stale) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+        if (display.stale) fillAround(s, l);
         if (l.shrink < 1)
             paintShrunk(s, l);
         else
             paintAny(s, l, 0, l.frameHeight, 0, frameWidth);
         SDL_UpdateWindowSurface(display.window);
     } else {
-        presentChanges(s, l);
+        presentChanges(s, l, rows);
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    display.shown = display.next;
+    if (display.stale)
+        display.shown = display.next;
+    else
+        keepShown(rows);
     display.stale = false;
     display.surfaceWidth = s->w;
     display.surfaceHeight = s->h;

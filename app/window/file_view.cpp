@@ -1,6 +1,7 @@
 #include "app/window/file_view.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -21,6 +22,7 @@ struct View {
 };
 
 std::optional<View> cached;
+unsigned viewsDrawn = 0;  // of cached
 
 // The status line, which a reload writes only with the first key.
 constexpr int statusLeft = (core::statusColumn - 1) * platform::cellSize;
@@ -28,8 +30,8 @@ static_assert(core::statusRow == 1, "the status line is looked for in the first 
 
 }  // namespace
 
-platform::Page pageOfLevelBytes(const std::string& bytes) {
-    const platform::Page editorPage = platform::page;
+void drawLevelBytes(const std::string& bytes, platform::Page& out) {
+    out = platform::page;  // the editor's page waits there
     const model::Level editorLevel = model::level;
     platform::resetPage();
     try {
@@ -38,10 +40,8 @@ platform::Page pageOfLevelBytes(const std::string& bytes) {
     } catch (const platform::Failure&) {
         // What could be drawn stays, as it would on the page after a reload.
     }
-    platform::Page drawn = platform::page;
-    platform::restorePage(editorPage);
+    platform::swapPage(out);
     model::level = editorLevel;
-    return drawn;
 }
 
 const platform::Page& fileViewPage() {
@@ -51,11 +51,54 @@ const platform::Page& fileViewPage() {
     } catch (const platform::Failure&) {
         bytes.clear();  // a level that cannot be written shows as an empty one
     }
-    if (!cached || cached->bytes != bytes) cached = View{bytes, pageOfLevelBytes(bytes)};
+    if (!cached || cached->bytes != bytes) {
+        if (!cached) cached.emplace();
+        cached->bytes = bytes;
+        drawLevelBytes(bytes, cached->page);
+        ++viewsDrawn;
+    }
     return cached->page;
 }
 
-bool pageDiffersFromFile() {
+namespace {
+
+// Which page rows differ from the file view's, as last worked out, and what
+// that holds for: rows written since, a new file view or a cursor that moved
+// or changed what it keeps make rows unknown again.
+struct Differing {
+    platform::RowSet rows{}, unknown{};
+    unsigned view = 0;  // viewsDrawn when the rows were worked out; 0 for never
+    int cursor = -2;
+    float kept = 0;
+};
+
+Differing differing;
+
+void unknownAt(int pixel) {
+    if (pixel >= 0) platform::addRows(differing.unknown, pixel / platform::pageWidth, pixel / platform::pageWidth);
+}
+
+// The status line, written only with the first key, and the cursor's pixel,
+// which keeps underCursor once the cursor leaves it, compared as they are.
+bool rowDiffers(int y, const platform::Page& file) {
+    const auto& shown = platform::page.pixels;
+    constexpr std::size_t width = platform::pageWidth;
+    const std::size_t from = static_cast<std::size_t>(y) * width;
+    const std::size_t to = from + (y < platform::cellSize ? static_cast<std::size_t>(statusLeft) : width);
+    const int cursor = differing.cursor;
+    if (cursor >= 0 && static_cast<std::size_t>(cursor) >= from && static_cast<std::size_t>(cursor) < to) {
+        const auto c = static_cast<std::size_t>(cursor);
+        const float kept = differing.kept;
+        return std::memcmp(&shown[from], &file.pixels[from], c - from) != 0 ||
+               std::memcmp(&shown[c + 1], &file.pixels[c + 1], to - c - 1) != 0 ||
+               (kept != -1 && std::lround(kept) != file.pixels[c]);
+    }
+    return std::memcmp(&shown[from], &file.pixels[from], to - from) != 0;
+}
+
+}  // namespace
+
+bool pageDiffersFromFileWhole() {
     const auto& shown = platform::page.pixels;
     const auto& file = fileViewPage().pixels;
     constexpr std::size_t width = platform::pageWidth;
@@ -63,7 +106,6 @@ bool pageDiffersFromFile() {
     const auto same = [&](std::size_t from, std::size_t to) {
         if (cursor >= 0 && static_cast<std::size_t>(cursor) >= from && static_cast<std::size_t>(cursor) < to) {
             const auto c = static_cast<std::size_t>(cursor);
-            // The cursor's pixel keeps underCursor once the cursor leaves it.
             const float kept = model::editor.underCursor;
             return std::memcmp(&shown[from], &file[from], c - from) == 0 &&
                    std::memcmp(&shown[c + 1], &file[c + 1], to - c - 1) == 0 &&
@@ -74,6 +116,33 @@ bool pageDiffersFromFile() {
     for (std::size_t y = 0; y < platform::cellSize; ++y)
         if (!same(y * width, y * width + statusLeft)) return true;
     return !same(platform::cellSize * width, shown.size());
+}
+
+void noteRowsWritten(const platform::RowSet& rows) { platform::addRows(differing.unknown, rows); }
+
+bool pageDiffersFromFile() {
+    const platform::Page& file = fileViewPage();
+    if (differing.view != viewsDrawn) {
+        differing.view = viewsDrawn;
+        platform::addRows(differing.unknown, 0, platform::pageHeight - 1);
+    }
+    const int cursor = platform::pixelIndex(model::editor.cursorX, model::editor.cursorY);
+    const float kept = model::editor.underCursor;
+    if (cursor != differing.cursor || !(kept == differing.kept || (kept != kept && differing.kept != differing.kept))) {
+        unknownAt(differing.cursor);
+        unknownAt(cursor);
+        differing.cursor = cursor;
+        differing.kept = kept;
+    }
+    platform::forEachRowRun(differing.unknown, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const std::uint64_t bit = std::uint64_t{1} << (y % 64);
+            auto& word = differing.rows[static_cast<std::size_t>(y / 64)];
+            word = rowDiffers(y, file) ? word | bit : word & ~bit;
+        }
+    });
+    differing.unknown = {};
+    return std::any_of(differing.rows.begin(), differing.rows.end(), [](std::uint64_t w) { return w != 0; });
 }
 
 }  // namespace window

@@ -8,15 +8,20 @@
 
 namespace window {
 
-// The page after clearing it and drawing the level of these level-file
-// bytes, as opening them would; the editor's page and level are untouched.
-platform::Page pageOfLevelBytes(const std::string& bytes);
+// Into out: the page after clearing it and drawing the level of these
+// level-file bytes, as opening them would; the editor's page and level are
+// untouched. No page is copied beside out.
+void drawLevelBytes(const std::string& bytes, platform::Page& out);
 
 // The page of the bytes a save would write now; made again only when they change.
 const platform::Page& fileViewPage();
 
 // True when the page shows other than its file view, the status line and
-// the cursor pixel aside.
+// the cursor pixel aside. Only rows that may have changed since the last
+// answer are compared again: the caller names the rows written meanwhile.
 bool pageDiffersFromFile();
+void noteRowsWritten(const platform::RowSet& rows);
+// The same answer from every row compared afresh.
+bool pageDiffersFromFileWhole();
 
 }  // namespace window

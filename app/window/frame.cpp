@@ -1,8 +1,10 @@
 #include "app/window/frame.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "app/window/file_view.h"
+#include "app/window/frame_marks.h"
 #include "app/window/key_card.h"
 #include "app/window/level_question.h"
 #include "app/window/mouse_tools.h"
@@ -19,9 +21,32 @@ View view;
 
 int frameHeight() { return view.plain ? platform::pageHeight : fullFrameHeight; }
 
-void composeFrame(Frame& f) {
-    // The panel and the strip show the same look.
-    lookAtLevelQuestion();
+namespace {
+
+// What the last composeFrame left in its frame's page part: the page as it
+// was then, with marks over the rows in `marked`; nothing known when not held.
+struct Composed {
+    bool held = false;
+    platform::RowSet marked{};
+};
+
+Composed composed;
+
+// The page, the marks over it and the strip: no card, question, list or
+// file view, which stand over the page part as a whole.
+bool onlyMarksOverThePage() {
+    if (view.plain) return true;
+    return !view.fileView && !view.ended && !view.cardUp && !recoveryListUp() && core::keyTaker != core::KeyTaker::question;
+}
+
+void drawMarks(Frame& f) {
+    if (view.plain) return;
+    if (view.extraPointLines) drawExtraPointLines(f);
+    // The cursor means nothing to the property editor.
+    if (core::keyTaker != core::KeyTaker::propertyEditor) drawOverlays(f);
+}
+
+void composeWhole(Frame& f) {
     if (view.fileView && !view.plain && !view.ended) {
         const platform::Page& file = fileViewPage();
         std::copy(file.pixels.begin(), file.pixels.end(), f.begin());
@@ -31,14 +56,53 @@ void composeFrame(Frame& f) {
     }
     std::copy(platform::page.pixels.begin(), platform::page.pixels.end(), f.begin());
     if (view.plain) return;
-    if (!view.ended && view.extraPointLines) drawExtraPointLines(f);
-    // The cursor means nothing to the property editor, nor once the editor has ended.
-    if (!view.ended && core::keyTaker != core::KeyTaker::propertyEditor) drawOverlays(f);
+    // Once the editor has ended, its state is shown only in the strip.
+    if (!view.ended) drawMarks(f);
     if (!view.ended && core::keyTaker == core::KeyTaker::question) drawLevelQuestionPanel(f);
     if (recoveryListUp()) drawRecoveryList(f);
     if (view.cardUp) drawKeyCard(f);
     drawStrip(f);
     drawToolRow(f);
+}
+
+}  // namespace
+
+void composeWholeFrame(Frame& f) { composeWhole(f); }
+
+FrameRows composeFrame(Frame& f) {
+    platform::RowSet written = platform::page.rowsUnshown;
+    platform::page.rowsUnshown = {};
+    noteRowsWritten(written);
+    if (!onlyMarksOverThePage()) {
+        composed.held = false;
+        composeWhole(f);
+        return FrameRows{}.set();
+    }
+    const bool held = composed.held;
+    if (!held) platform::addRows(written, 0, platform::pageHeight - 1);
+    // Where marks were, the page comes back before the marks are drawn again.
+    platform::addRows(written, composed.marked);
+    platform::forEachRowRun(written, [&](int first, int end) {
+        const auto at = static_cast<std::size_t>(first * platform::pageWidth);
+        std::memcpy(&f[at], &platform::page.pixels[at], static_cast<std::size_t>((end - first) * platform::pageWidth));
+    });
+    markedRows = {};
+    drawMarks(f);
+    composed = {true, markedRows};
+    platform::addRows(written, markedRows);
+    FrameRows rows;
+    platform::forEachRowRun(written, [&](int first, int end) {
+        for (int y = first; y < end; ++y) rows.set(static_cast<std::size_t>(y));
+    });
+    if (view.plain) return rows;
+    // The strip's rows hold what the last compose drew there when it was also this one.
+    if (held)
+        updateStrip(f);
+    else
+        drawStrip(f);
+    drawToolRow(f);
+    for (int y = platform::pageHeight; y < fullFrameHeight; ++y) rows.set(static_cast<std::size_t>(y));
+    return rows;
 }
 
 }  // namespace window

@@ -2,6 +2,7 @@
 // What the window shows, composed afresh for every frame from the page and
 // the editor's state. The page is only read.
 #include <array>
+#include <bitset>
 #include <cstdint>
 
 #include "app/window/frame_layout.h"
@@ -20,8 +21,21 @@ struct View {
 
 extern View view;
 
+// Frame rows, row y as bit y.
+using FrameRows = std::bitset<fullFrameHeight>;
+
 // 480 with --plain, else the page and the strip.
 int frameHeight();
-void composeFrame(Frame& f);
+// Both compose from the look at the level question taken before
+// (lookAtLevelQuestion), so that the panel and the strip show the same one.
+//
+// Composes into f, which holds what the last call composed there (or
+// nothing yet), redrawing what may have changed since: the page rows written
+// since (the page's rowsUnshown, which it empties), the rows marks were drawn
+// into then and now, and the strip. Returns the rows that may differ from
+// what f held; every row when it composed f whole.
+FrameRows composeFrame(Frame& f);
+// The frame composed whole from the page and the editor's state.
+void composeWholeFrame(Frame& f);
 
 }  // namespace window

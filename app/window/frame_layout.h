@@ -17,6 +17,7 @@ constexpr int toolRowHeight = 10;
 // Each tool's slot in it (move's is wider): from firstToolLeft, toolSlotWidth apart.
 constexpr int firstToolLeft = 56, toolSlotWidth = 32;
 constexpr int stripHeight = toolRowTop + toolRowHeight - 480;
+constexpr unsigned char stripBackground = 1;  // a colour index
 constexpr int fullFrameHeight = 480 + stripHeight;
 
 }  // namespace window

@@ -26,9 +26,12 @@ void drawTextCell(Frame& f, int x0, int y0, unsigned char code, std::uint8_t ink
             f[static_cast<std::size_t>((y0 + y) * frameWidth + x0 + x)] = (g[static_cast<std::size_t>(y)] & (0x80 >> x)) ? ink : background;
 }
 
+platform::RowSet markedRows;
+
 void markIn(Frame& f, int x, int y, std::uint8_t c) {
     if (x < 0 || x >= platform::pageWidth || y < 0 || y >= platform::pageHeight) return;
     f[static_cast<std::size_t>(y * platform::pageWidth + x)] = c;
+    platform::addRows(markedRows, y, y);
 }
 
 }  // namespace window

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/window/frame.h"
+#include "platform/page.h"
 
 namespace window {
 
@@ -15,7 +16,11 @@ int pixelOf(float v);
 // One character of the font with its top left at (x0, y0) of the frame.
 void drawTextCell(Frame& f, int x0, int y0, unsigned char code, std::uint8_t ink, std::uint8_t background);
 
-// Sets pixel (x, y) of the page part to c; nothing off the page.
+// Sets pixel (x, y) of the page part to c; nothing off the page. Its row
+// joins markedRows.
 void markIn(Frame& f, int x, int y, std::uint8_t c);
+
+// The page rows markIn drew into since whoever composes last emptied it.
+extern platform::RowSet markedRows;
 
 }  // namespace window

@@ -169,7 +169,7 @@ Seen seeFound(const Found& f) {
     }
     model::level = editorLevel;
     platform::restorePage(editorPage);
-    if (s.read) s.page = pageOfLevelBytes(f.bytes);
+    if (s.read) drawLevelBytes(f.bytes, s.page);
     return s;
 }
 
@@ -182,10 +182,21 @@ std::optional<Look> lookWanted() {
 
 bool same(const Look& a, const Look& b) { return a.installPath == b.installPath && a.answer == b.answer; }
 
+// Started with the first question, so that a start-up has no thread to make.
+void startReader() {
+    if (reader.started) return;
+    reader.event = SDL_RegisterEvents(1);
+    if (reader.event == static_cast<Uint32>(-1)) return;
+    std::thread(readLooks).detach();
+    reader.started = true;
+}
+
 // Hands the wanted look to the reader once, and takes in what it found.
 void takeIn() {
     const std::optional<Look> wanted = lookWanted();
-    if (!wanted || !reader.started) return;
+    if (!wanted) return;
+    startReader();
+    if (!reader.started) return;
     std::optional<Found> found;
     {
         std::lock_guard<std::mutex> hold(reader.lock);
@@ -309,14 +320,6 @@ std::vector<std::string> listLines(const std::vector<std::string>& levels) {
 unsigned levelQuestionEvent() { return reader.event; }
 
 void lookAtLevelQuestion() { takeIn(); }
-
-void startLevelQuestionReader() {
-    if (reader.started) return;
-    reader.event = SDL_RegisterEvents(1);
-    if (reader.event == static_cast<Uint32>(-1)) return;
-    std::thread(readLooks).detach();
-    reader.started = true;
-}
 
 std::string levelQuestionText() {
     const Seen* s = current();

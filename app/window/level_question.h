@@ -9,11 +9,9 @@
 
 namespace window {
 
-// Starts the thread that reads; it wakes the window when it has read.
-void startLevelQuestionReader();
-
-// Asks for a look at the files of the answer typed now and takes in what an
-// earlier look found; once per frame, before the two below.
+// Asks for a look at the files of the answer typed now (the first asking
+// starts the thread that reads; it wakes the window when it has read) and
+// takes in what an earlier look found; once per frame, before the two below.
 void lookAtLevelQuestion();
 
 // The strip's words for the answer so far; empty while there is nothing to say yet.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <optional>
 
 #include "platform/cp437.h"
 #include "platform/font.h"
@@ -44,10 +46,13 @@ void text(Frame& f, int x, std::string_view utf8, std::uint8_t colour) {
     }
 }
 
+// The tool row's pixels, colour 0 where nothing is drawn.
+using ToolRowPixels = std::array<std::uint8_t, toolRowHeight * frameWidth>;
+
 // The kinds' shapes, drawn once with the editor's own shapes on a page of
 // their own, in the first rows; the editor's page is put back untouched.
-platform::Page buildIcons() {
-    const platform::Page editorPage = platform::page;
+ToolRowPixels buildIcons() {
+    const auto editorPage = std::make_unique<platform::Page>(platform::page);
     platform::resetPage();
     for (std::size_t i = 0; i < tools.size(); ++i) {
         const MouseTool& t = tools[i];
@@ -58,8 +63,9 @@ platform::Page buildIcons() {
                                                              : render::Placement{x + 7, 5, 0, 0, 0, 0, 7};
         render::drawLook(*look, at, look->colour);
     }
-    platform::Page icons = platform::page;
-    platform::restorePage(editorPage);
+    ToolRowPixels icons;
+    std::copy_n(platform::page.pixels.begin(), icons.size(), icons.begin());
+    platform::restorePage(*editorPage);
     return icons;
 }
 
@@ -80,12 +86,15 @@ std::optional<std::size_t> toolAt(int x, int y) {
     return std::nullopt;
 }
 
-void drawToolRow(Frame& f) {
-    static const platform::Page icons = buildIcons();
+namespace {
+
+void drawToolRowNow(Frame& f) {
+    static const ToolRowPixels icons = buildIcons();
+    std::fill_n(f.begin() + toolRowTop * frameWidth, toolRowHeight * frameWidth, stripBackground);
     text(f, labelLeft, "mouse", ink);
     for (int y = 0; y < toolRowHeight; ++y)
         for (int x = firstToolLeft; x < hintLeft; ++x)
-            if (std::uint8_t c = icons.pixels[static_cast<std::size_t>(y * platform::pageWidth + x)])
+            if (std::uint8_t c = icons[static_cast<std::size_t>(y * frameWidth + x)])
                 f[static_cast<std::size_t>((toolRowTop + y) * frameWidth + x)] = c;
     for (std::size_t i = 0; i < tools.size(); ++i) {
         const std::uint8_t colour = i == chosenTool ? chosenInk : ink;
@@ -102,6 +111,21 @@ void drawToolRow(Frame& f) {
         f[static_cast<std::size_t>(y * frameWidth + right)] = chosenInk;
     }
     text(f, hintLeft, "right click: edit an object", hintInk);
+}
+
+}  // namespace
+
+void drawToolRow(Frame& f) {
+    // The row changes only with the chosen tool: drawn once for each, then copied.
+    static ToolRowPixels drawn;
+    static std::optional<std::size_t> drawnFor;
+    const auto row = f.begin() + toolRowTop * frameWidth;
+    if (drawnFor != chosenTool) {
+        drawToolRowNow(f);
+        std::copy_n(row, drawn.size(), drawn.begin());
+        drawnFor = chosenTool;
+    }
+    std::copy(drawn.begin(), drawn.end(), row);
 }
 
 }  // namespace window

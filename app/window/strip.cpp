@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "app/shared/failure_words.h"
@@ -27,7 +28,7 @@ namespace window {
 
 namespace {
 
-constexpr std::uint8_t background = 1;
+constexpr std::uint8_t background = stripBackground;
 constexpr std::uint8_t ink = 15;
 constexpr std::uint8_t alert = 14;
 
@@ -203,20 +204,56 @@ void drawCell(Frame& f, int x0, int y0, unsigned char code, std::uint8_t colour)
     drawTextCell(f, x0, y0, code, colour, background);
 }
 
+// What drawStrip drew last: the strip and the swatch's colour, -1 for none.
+struct Drawn {
+    Strip strip;
+    int swatch;
+};
+std::optional<Drawn> drawn;
+
+int swatchNow() { return editingStarted() ? std::clamp(static_cast<int>(model::editor.drawColor), 0, 15) : -1; }
+
+void drawCellOf(Frame& f, const Strip& s, int row, int col) {
+    drawCell(f, col * 8, stripTextTop + row * 8, static_cast<unsigned char>(s.text[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]),
+             s.colour[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]);
+}
+
+bool sameCell(const Strip& a, const Strip& b, int row, int col) {
+    const auto r = static_cast<std::size_t>(row), c = static_cast<std::size_t>(col);
+    return a.text[r][c] == b.text[r][c] && a.colour[r][c] == b.colour[r][c];
+}
+
+// The swatch: the drawing colour framed in white, so that it shows on the strip's own colour too.
+void drawSwatch(Frame& f, int colour) {
+    const int x = (swatchColumn - 1) * 8, y = stripTextTop;
+    fillRect(f, x, y, swatchCells * 8, 8, ink);
+    fillRect(f, x + 1, y + 1, swatchCells * 8 - 2, 6, static_cast<std::uint8_t>(colour));
+}
+
 }  // namespace
 
 void drawStrip(Frame& f) {
     fillRect(f, 0, 480, frameWidth, stripHeight, background);
-    const Strip s = composeStrip();
+    drawn = Drawn{composeStrip(), swatchNow()};
     for (int row = 0; row < stripRows; ++row)
-        for (int col = 0; col < stripColumns; ++col)
-            drawCell(f, col * 8, stripTextTop + row * 8, static_cast<unsigned char>(s.text[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]),
-                     s.colour[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]);
-    if (!editingStarted()) return;
-    // The swatch: the drawing colour framed in white, so that it shows on the strip's own colour too.
-    const int x = (swatchColumn - 1) * 8, y = stripTextTop;
-    fillRect(f, x, y, swatchCells * 8, 8, ink);
-    fillRect(f, x + 1, y + 1, swatchCells * 8 - 2, 6, static_cast<std::uint8_t>(std::clamp(static_cast<int>(model::editor.drawColor), 0, 15)));
+        for (int col = 0; col < stripColumns; ++col) drawCellOf(f, drawn->strip, row, col);
+    if (drawn->swatch >= 0) drawSwatch(f, drawn->swatch);
+}
+
+void updateStrip(Frame& f) {
+    if (!drawn) return drawStrip(f);
+    const Strip s = composeStrip();
+    const int swatch = swatchNow();
+    bool underSwatch = swatch != drawn->swatch;
+    for (int row = 0; row < stripRows; ++row)
+        for (int col = 0; col < stripColumns; ++col) {
+            const bool covered = row == 0 && col >= swatchColumn - 1 && col < swatchColumn - 1 + swatchCells;
+            if (sameCell(s, drawn->strip, row, col) && !(covered && underSwatch)) continue;
+            drawCellOf(f, s, row, col);
+            underSwatch = underSwatch || covered;
+        }
+    if (underSwatch && swatch >= 0) drawSwatch(f, swatch);
+    drawn = Drawn{s, swatch};
 }
 
 }  // namespace window

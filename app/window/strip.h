@@ -12,5 +12,8 @@ constexpr const char* configHint = "start it once with vexoedit --config /path/t
 bool noConfigFound();
 
 void drawStrip(Frame& f);
+// The same onto a frame whose strip holds what drawStrip or this drew last,
+// redrawing only the cells that change.
+void updateStrip(Frame& f);
 
 }  // namespace window

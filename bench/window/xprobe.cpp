@@ -4,6 +4,11 @@
 //   xprobe launch PROGRAM [ARG...]  starts PROGRAM and prints, once its first
 //                                    frame shows the line at page row 430:
 //                                    "<ms from exec to that frame> <window> <pid>"
+//   xprobe frames WINDOW SCALE FILE  writes WINDOW's picture, and the one a
+//                                    Right key then shows, to FILE (a frame
+//                                    file, bench/window/frame_file.h, each
+//                                    SCALE x SCALE block of the window one
+//                                    pixel); types Left after it
 //   xprobe keys WINDOW N             types N arrow keys (Right, Left, ...) into
 //                                    WINDOW and prints the ms from each key
 //                                    event to the first drawing it causes,
@@ -22,6 +27,8 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+
+#include "frame_file.h"
 
 namespace {
 
@@ -127,6 +134,63 @@ void drainEvents() {
     }
 }
 
+// The window's picture appended to f, its colours added to f's in the order
+// they first appear; false when it is not made of SCALE x SCALE blocks of at
+// most 16 colours in all.
+bool addPicture(Window window, FrameFile& f, int& colours) {
+    const Rect r = windowRect(window);
+    if (r.w % f.scale || r.h % f.scale) return false;
+    if (f.count == 0) {
+        f.width = r.w / f.scale;
+        f.height = r.h / f.scale;
+    } else if (f.width != r.w / f.scale || f.height != r.h / f.scale) {
+        return false;
+    }
+    XImage* image = XGetImage(display, window, 0, 0, r.w, r.h, AllPlanes, ZPixmap);
+    if (!image) return false;
+    bool ok = true;
+    for (int y = 0; y < f.height && ok; ++y)
+        for (int x = 0; x < f.width && ok; ++x) {
+            const std::uint32_t rgb = XGetPixel(image, x * f.scale, y * f.scale) & 0xFFFFFF;
+            for (int i = 0; i < f.scale * f.scale && ok; ++i)
+                ok = (XGetPixel(image, x * f.scale + i % f.scale, y * f.scale + i / f.scale) & 0xFFFFFF) == rgb;
+            int c = 0;
+            while (c < colours && f.colour[c] != rgb) ++c;
+            if (c == colours && (ok = colours < 16)) f.colour[colours++] = rgb;
+            f.frames.push_back(static_cast<std::uint8_t>(c));
+        }
+    XDestroyImage(image);
+    ++f.count;
+    return ok;
+}
+
+// Types key and waits until what it draws has settled.
+void typeAndSettle(Window window, KeySym key) {
+    drainEvents();
+    KeyCode code = XKeysymToKeycode(display, key);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XFlush(display);
+    awaitDamage(windowRect(window));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    drainEvents();
+}
+
+int frames(Window window, int scale, const char* path) {
+    watchScreen();
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    FrameFile f;
+    f.scale = scale;
+    int colours = 0;
+    bool ok = addPicture(window, f, colours);
+    typeAndSettle(window, XK_Right);
+    ok = addPicture(window, f, colours) && ok;
+    typeAndSettle(window, XK_Left);
+    if (!ok) std::fprintf(stderr, "xprobe: the window is not %d x %d blocks of 16 colours at most\n", scale, scale);
+    return ok && writeFrameFile(path, f) ? 0 : 1;
+}
+
 int keys(Window window, int count) {
     watchScreen();
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
@@ -157,7 +221,8 @@ int main(int argc, char** argv) {
     }
     std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "launch" && argc > 2) return launch(argv + 2);
+    if (mode == "frames" && argc == 5) return frames(std::stoul(argv[2]), std::atoi(argv[3]), argv[4]);
     if (mode == "keys" && argc == 4) return keys(std::stoul(argv[2]), std::atoi(argv[3]));
-    std::fprintf(stderr, "usage: xprobe launch PROGRAM [ARG...] | xprobe keys WINDOW N\n");
+    std::fprintf(stderr, "usage: xprobe launch PROGRAM [ARG...] | xprobe frames WINDOW SCALE FILE | xprobe keys WINDOW N\n");
     return 2;
 }

@@ -1,0 +1,106 @@
+// The window composes each frame from what changed since the last one; on
+// random key sessions, with the window's own switches flipped between keys,
+// every frame must come out as the frame composed whole.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/window/file_view.h"
+#include "app/window/frame.h"
+#include "app/window/level_question.h"
+#include "app/window/mouse_tools.h"
+#include "core/startup.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int share = 10;
+#else
+constexpr int share = 1;
+#endif
+
+namespace key = platform::key;
+
+// Every key of the main loop and the property editor, answers to the level
+// number questions and Undo and Redo, which write the page without telling
+// the history.
+const std::vector<std::string> keys{
+    key::up, key::down, key::left, key::right, key::up, key::down, key::left, key::right, "#", "n", "R", "r", "l",
+    "p", "d", "c", "0", key::sharpS, "j", "+", "-", "e", key::enter, "o", "s", key::escape, key::pgUp, key::pgDn,
+    key::del, key::backspace, "1", "5", "9", "x", key::home, " ", key::undo, key::redo, key::undo, key::redo,
+};
+
+// Objects of every kind, boxes with extra points among them, loaded at start.
+const std::string startLevel =
+    " 5  5  0 \r\n"
+    " 1  100  50  200  80  0 \r\n"
+    " 3  300  200  340  210  3  100  250  100 \r\n"
+    " 5  10  300  60  320  400  500  310  1 \r\n"
+    " 6  200  100  150  90  0 \r\n"
+    " 2  400  400  380  420  0 \r\n"
+    " 1  10  10 \r\n 2  320  230 \r\n 3  30  30 \r\n 4  320  240  10  20 \r\n 4  50  60  1.5  2.25 \r\n";
+
+struct Sessions : platform::Keyboard {
+    std::mt19937 rng{2626};
+    int left = 0;  // keys of this session
+    int waits = 0, wrongFrames = 0, wrongHints = 0;
+    window::Frame ours{}, whole{};
+
+    int below(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
+
+    std::string waitKey() override {
+        ++waits;
+        // What the window changes between keys by itself: F1, F2, F3 and the mouse's tool.
+        if (below(25) == 0) window::view.extraPointLines = !window::view.extraPointLines;
+        window::view.cardUp = below(40) == 0;
+        window::view.fileView = below(40) == 0;
+        if (below(15) == 0) window::chosenTool = static_cast<std::size_t>(below(static_cast<int>(window::mouseTools.size())));
+        window::lookAtLevelQuestion();
+        window::composeFrame(ours);
+        window::composeWholeFrame(whole);
+        const auto size = static_cast<std::size_t>(window::frameHeight() * window::frameWidth);
+        if (!std::equal(ours.begin(), ours.begin() + static_cast<std::ptrdiff_t>(size), whole.begin()) && ++wrongFrames <= 5)
+            ADD_FAILURE() << "frame " << waits << " differs from the frame composed whole from row "
+                          << (std::mismatch(ours.begin(), ours.end(), whole.begin()).first - ours.begin()) / window::frameWidth;
+        if (window::pageDiffersFromFile() != window::pageDiffersFromFileWhole() && ++wrongHints <= 5)
+            ADD_FAILURE() << "at frame " << waits << " the page is said to differ from its file wrongly";
+        if (left-- == 0) throw platform::InputEnded{};
+        return keys[static_cast<std::size_t>(below(static_cast<int>(keys.size())))];
+    }
+};
+
+TEST(FrameSameness, FramesComposedFromChangesAreTheFramesComposedWhole) {
+    namespace fs = std::filesystem;
+    char dirTemplate[] = "/tmp/vexo-frames-XXXXXX";
+    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+    const std::string dir = dirTemplate;
+    fs::create_directory(dir + "/levels");
+    std::ofstream(dir + "/config.dat", std::ios::binary) << "\"" << dir << "/levels/\"\r\n";
+    std::ofstream(dir + "/levels/level999.dat", std::ios::binary) << startLevel;
+    setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir + "/settings").c_str(), 1);
+    const fs::path was = fs::current_path();
+    fs::current_path(dir);
+
+    Sessions sessions;
+    platform::useKeyboard(sessions);
+    for (int n = 0; sessions.waits < 12000 / share; ++n) {
+        window::view.plain = n % 5 == 4;
+        sessions.left = 20 + sessions.below(300);
+        core::runEditor({});
+    }
+    EXPECT_EQ(sessions.wrongFrames, 0);
+    EXPECT_EQ(sessions.wrongHints, 0);
+    fs::current_path(was);
+    fs::remove_all(dir);
+}
+
+}  // namespace
