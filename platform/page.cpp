@@ -266,6 +266,7 @@ void paintCell(std::size_t index, CellText text, const std::array<std::uint64_t,
 void paintCells(std::size_t index, const CellText* texts, std::size_t n, const GlyphRows& glyphs) {
     const std::size_t row = index / cellColumns, col = index % cellColumns;
     addRows(page.rowsWritten, static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
+    addRows(page.rowsUnshown, static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
     std::uint8_t* cell = &page.pixels[(row * cellSize * pageWidth) + col * cellSize];
     for (std::size_t i = 0; i < n; ++i, cell += cellSize) {
         const CellText text = texts[i];
