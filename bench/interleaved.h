@@ -38,6 +38,8 @@ struct PairedRow {
 std::vector<PairedRow> renderRows();
 // parseNumber beside std::from_chars on three sets of texts: see number_bench.cpp.
 std::vector<PairedRow> parseRows();
+// A full level read and saved beside plain readers and writers: see level_file_bench.cpp.
+std::vector<PairedRow> levelFileRows();
 // One property-editor key beside one arrow key: see editor_keys_bench.cpp.
 PairedRow propertyKeyRow();
 // A save's system calls beside the plain durable write: see crowded_save_bench.cpp.

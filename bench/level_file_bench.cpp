@@ -1,5 +1,5 @@
-// A full level read and saved, beside a plain strtof reader of the same bytes
-// and an snprintf writer of the same numbers with the same durable save.
+// A full level read and saved, timed in turn with a plain strtof reader of the
+// same bytes and an snprintf writer of the same numbers with the same durable save.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -9,40 +9,31 @@
 #include <vector>
 
 #include "bench/full_level.h"
+#include "bench/interleaved.h"
 #include "levelfile/level_file.h"
 #include "model/model.h"
 
+namespace bench {
+
 namespace {
 
-void readLevel(benchmark::State& state, bool fractions) {
-    fullLevel(fractions);
-    for (auto _ : state) levelfile::readLevelFile();
-}
-
-void strtofReaderFloor(benchmark::State& state, bool fractions) {
-    fullLevel(fractions);
-    const std::string path = levelfile::levelFileName();
+// Every number of the level file read with strtof, as a reader that trusts
+// its file would.
+void strtofRead(const std::string& path) {
     std::array<float, 4096> numbers;
     std::array<char, 65536> buf;
-    for (auto _ : state) {
-        std::FILE* f = std::fopen(path.c_str(), "rb");
-        const std::size_t n = std::fread(buf.data(), 1, buf.size() - 1, f);
-        std::fclose(f);
-        buf[n] = '\0';
-        std::size_t count = 0;
-        for (char *p = buf.data(), *end; count < numbers.size(); p = end) {
-            numbers[count] = std::strtof(p, &end);
-            if (end == p) break;
-            ++count;
-        }
-        benchmark::DoNotOptimize(numbers.data());
-        benchmark::DoNotOptimize(count);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    const std::size_t n = std::fread(buf.data(), 1, buf.size() - 1, f);
+    std::fclose(f);
+    buf[n] = '\0';
+    std::size_t count = 0;
+    for (char *p = buf.data(), *end; count < numbers.size(); p = end) {
+        numbers[count] = std::strtof(p, &end);
+        if (end == p) break;
+        ++count;
     }
-}
-
-void saveLevel(benchmark::State& state, bool fractions) {
-    fullLevel(fractions);
-    for (auto _ : state) levelfile::writeLevelFile();
+    benchmark::DoNotOptimize(numbers.data());
+    benchmark::DoNotOptimize(count);
 }
 
 // The numbers of the level in file order.
@@ -60,25 +51,35 @@ std::vector<float> fileNumbers() {
     return v;
 }
 
-void snprintfWriterFloor(benchmark::State& state, bool fractions) {
+void snprintfWrite(const std::string& path, const std::vector<float>& numbers) {
+    std::string text;
+    char buf[32];
+    for (float v : numbers) text.append(buf, static_cast<std::size_t>(std::snprintf(buf, sizeof buf, "%.7G ", static_cast<double>(v))));
+    durableWrite(path, text);
+}
+
+PairedRow readRow(const char* figure, bool fractions) {
     fullLevel(fractions);
-    const std::vector<float> numbers = fileNumbers();
     const std::string path = levelfile::levelFileName();
-    for (auto _ : state) {
-        std::string text;
-        char buf[32];
-        for (float v : numbers) text.append(buf, static_cast<std::size_t>(std::snprintf(buf, sizeof buf, "%.7G ", static_cast<double>(v))));
-        durableWrite(path, text);
-    }
+    return {figure, "plain `strtof` reader", 1.0,
+            timePaired([] { levelfile::readLevelFile(); }, [&] { strtofRead(path); })};
+}
+
+PairedRow saveRow(const char* figure, bool fractions) {
+    fullLevel(fractions);
+    const std::string path = levelfile::levelFileName();
+    const std::vector<float> numbers = fileNumbers();
+    return {figure, "`snprintf` writer", 1.0,
+            timePaired([] { levelfile::writeLevelFile(); }, [&] { snprintfWrite(path, numbers); })};
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(readLevel, whole, false);
-BENCHMARK_CAPTURE(readLevel, fractions, true);
-BENCHMARK_CAPTURE(strtofReaderFloor, whole, false);
-BENCHMARK_CAPTURE(strtofReaderFloor, fractions, true);
-BENCHMARK_CAPTURE(saveLevel, whole, false);
-BENCHMARK_CAPTURE(saveLevel, fractions, true);
-BENCHMARK_CAPTURE(snprintfWriterFloor, whole, false);
-BENCHMARK_CAPTURE(snprintfWriterFloor, fractions, true);
+std::vector<PairedRow> levelFileRows() {
+    return {readRow("read a full level, whole numbers", false),
+            readRow("read a full level, with fractions", true),
+            saveRow("save a full level, whole numbers, CPU (tmpfs)", false),
+            saveRow("save a full level, with fractions, CPU (tmpfs)", true)};
+}
+
+}  // namespace bench

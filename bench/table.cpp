@@ -47,10 +47,6 @@ const Row rows[] = {
     {"`formatNumber`, exact ties", "formatNumber/ties", "snprintfFloor/ties", "`snprintf(\"%.7G\")`", 2.0},
     {"`printForm`, every magnitude", "printForm/every", "snprintfFloor/every", "`snprintf(\"%.7G\")`", 1.0},
     {"`printForm`, values in [-10,000, 10,000)", "printForm/editor", "snprintfFloor/editor", "`snprintf(\"%.7G\")`", 1.0},
-    {"read a full level, whole numbers", "readLevel/whole", "strtofReaderFloor/whole", "plain `strtof` reader", 1.0},
-    {"read a full level, with fractions", "readLevel/fractions", "strtofReaderFloor/fractions", "plain `strtof` reader", 1.0},
-    {"save a full level, whole numbers, CPU (tmpfs)", "saveLevel/whole", "snprintfWriterFloor/whole", "`snprintf` writer", 1.0},
-    {"save a full level, with fractions, CPU (tmpfs)", "saveLevel/fractions", "snprintfWriterFloor/fractions", "`snprintf` writer", 1.0},
     {"save with its backup, beside 10,000 files and 40,000 backups of other levels, CPU (tmpfs)",
      "saveWithBackup/crowded", "saveWithBackup/alone", "the same save, nothing beside it", 1.2},
 };
@@ -111,6 +107,7 @@ int main(int argc, char** argv) {
     std::vector<bench::PairedRow> pairedRows = bench::renderRows();
     for (bench::PairedRow& r : bench::parseRows()) pairedRows.push_back(r);
     pairedRows.push_back(bench::propertyKeyRow());
+    for (bench::PairedRow& r : bench::levelFileRows()) pairedRows.push_back(r);
     pairedRows.push_back(bench::saveCallsRow());
     for (bench::PairedRow& r : bench::levelToolRows()) pairedRows.push_back(r);
     for (const bench::PairedRow& r : pairedRows) {

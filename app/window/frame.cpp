@@ -95,13 +95,20 @@ FrameRows composeFrame(Frame& f) {
         for (int y = first; y < end; ++y) rows.set(static_cast<std::size_t>(y));
     });
     if (view.plain) return rows;
+    const auto setRows = [&](int from, int to) {
+        for (int y = from; y < to; ++y) rows.set(static_cast<std::size_t>(y));
+    };
     // The strip's rows hold what the last compose drew there when it was also this one.
-    if (held)
-        updateStrip(f);
-    else
+    if (!held) {
         drawStrip(f);
-    drawToolRow(f);
-    for (int y = platform::pageHeight; y < fullFrameHeight; ++y) rows.set(static_cast<std::size_t>(y));
+        drawToolRow(f);
+        setRows(platform::pageHeight, fullFrameHeight);
+        return rows;
+    }
+    const unsigned redrawn = updateStrip(f);
+    for (int r = 0; r < stripRows; ++r)
+        if (redrawn & (1u << r)) setRows(stripTextTop + r * 8, stripTextTop + r * 8 + 8);
+    if (updateToolRow(f)) setRows(toolRowTop, toolRowTop + toolRowHeight);
     return rows;
 }
 

@@ -113,19 +113,28 @@ void drawToolRowNow(Frame& f) {
     text(f, hintLeft, "right click: edit an object", hintInk);
 }
 
+// The row changes only with the chosen tool: drawn once for each, then copied.
+ToolRowPixels drawnRow;
+std::optional<std::size_t> drawnFor;
+std::optional<std::size_t> lastDrawn;  // the tool of the row drawn or copied last
+
 }  // namespace
 
 void drawToolRow(Frame& f) {
-    // The row changes only with the chosen tool: drawn once for each, then copied.
-    static ToolRowPixels drawn;
-    static std::optional<std::size_t> drawnFor;
     const auto row = f.begin() + toolRowTop * frameWidth;
     if (drawnFor != chosenTool) {
         drawToolRowNow(f);
-        std::copy_n(row, drawn.size(), drawn.begin());
+        std::copy_n(row, drawnRow.size(), drawnRow.begin());
         drawnFor = chosenTool;
     }
-    std::copy(drawn.begin(), drawn.end(), row);
+    std::copy(drawnRow.begin(), drawnRow.end(), row);
+    lastDrawn = chosenTool;
+}
+
+bool updateToolRow(Frame& f) {
+    if (lastDrawn == chosenTool) return false;
+    drawToolRow(f);
+    return true;
 }
 
 }  // namespace window

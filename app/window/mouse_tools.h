@@ -28,5 +28,8 @@ bool isBoxTool(const MouseTool& t);
 // The tool drawn at frame pixel (x, y), if any.
 std::optional<std::size_t> toolAt(int x, int y);
 void drawToolRow(Frame& f);
+// The same onto a frame whose tool row holds what either drew last; false
+// when that is still the row, which is then left as it is.
+bool updateToolRow(Frame& f);
 
 }  // namespace window

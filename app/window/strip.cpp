@@ -240,8 +240,12 @@ void drawStrip(Frame& f) {
     if (drawn->swatch >= 0) drawSwatch(f, drawn->swatch);
 }
 
-void updateStrip(Frame& f) {
-    if (!drawn) return drawStrip(f);
+unsigned updateStrip(Frame& f) {
+    if (!drawn) {
+        drawStrip(f);
+        return (1u << stripRows) - 1;
+    }
+    unsigned redrawn = 0;
     const Strip s = composeStrip();
     const int swatch = swatchNow();
     bool underSwatch = swatch != drawn->swatch;
@@ -250,10 +254,12 @@ void updateStrip(Frame& f) {
             const bool covered = row == 0 && col >= swatchColumn - 1 && col < swatchColumn - 1 + swatchCells;
             if (sameCell(s, drawn->strip, row, col) && !(covered && underSwatch)) continue;
             drawCellOf(f, s, row, col);
+            redrawn |= 1u << row;
             underSwatch = underSwatch || covered;
         }
     if (underSwatch && swatch >= 0) drawSwatch(f, swatch);
     drawn = Drawn{s, swatch};
+    return redrawn;
 }
 
 }  // namespace window

@@ -13,7 +13,8 @@ bool noConfigFound();
 
 void drawStrip(Frame& f);
 // The same onto a frame whose strip holds what drawStrip or this drew last,
-// redrawing only the cells that change.
-void updateStrip(Frame& f);
+// redrawing only the cells that change; gives the text rows it redrew, row r
+// as bit r.
+unsigned updateStrip(Frame& f);
 
 }  // namespace window

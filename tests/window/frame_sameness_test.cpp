@@ -52,7 +52,8 @@ struct Sessions : platform::Keyboard {
     std::mt19937 rng{2626};
     int left = 0;  // keys of this session
     int waits = 0, wrongFrames = 0, wrongHints = 0;
-    window::Frame ours{}, whole{};
+    // Ours, and what a window shows that takes from it only the rows it names.
+    window::Frame ours{}, presented{}, whole{};
 
     int below(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
 
@@ -64,12 +65,17 @@ struct Sessions : platform::Keyboard {
         window::view.fileView = below(40) == 0;
         if (below(15) == 0) window::chosenTool = static_cast<std::size_t>(below(static_cast<int>(window::mouseTools.size())));
         window::lookAtLevelQuestion();
-        window::composeFrame(ours);
+        const window::FrameRows rows = window::composeFrame(ours);
+        for (int y = 0; y < window::fullFrameHeight; ++y)
+            if (rows[static_cast<std::size_t>(y)])
+                std::copy_n(ours.begin() + y * window::frameWidth, window::frameWidth, presented.begin() + y * window::frameWidth);
         window::composeWholeFrame(whole);
-        const auto size = static_cast<std::size_t>(window::frameHeight() * window::frameWidth);
-        if (!std::equal(ours.begin(), ours.begin() + static_cast<std::ptrdiff_t>(size), whole.begin()) && ++wrongFrames <= 5)
-            ADD_FAILURE() << "frame " << waits << " differs from the frame composed whole from row "
-                          << (std::mismatch(ours.begin(), ours.end(), whole.begin()).first - ours.begin()) / window::frameWidth;
+        const auto size = static_cast<std::ptrdiff_t>(window::frameHeight() * window::frameWidth);
+        for (const window::Frame* f : {&ours, &presented})
+            if (!std::equal(f->begin(), f->begin() + size, whole.begin()) && ++wrongFrames <= 5)
+                ADD_FAILURE() << (f == &ours ? "frame " : "presented frame ") << waits
+                              << " differs from the frame composed whole from row "
+                              << (std::mismatch(f->begin(), f->end(), whole.begin()).first - f->begin()) / window::frameWidth;
         if (window::pageDiffersFromFile() != window::pageDiffersFromFileWhole() && ++wrongHints <= 5)
             ADD_FAILURE() << "at frame " << waits << " the page is said to differ from its file wrongly";
         if (left-- == 0) throw platform::InputEnded{};
