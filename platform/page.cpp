@@ -263,6 +263,24 @@ void paintCell(std::size_t index, CellText text, const std::array<std::uint64_t,
     for (int y = 0; y < cellSize; ++y, line += pageWidth) std::memcpy(line, &rows[static_cast<std::size_t>(y)], cellSize);
 }
 
+void paintCells(std::size_t index, const CellText* texts, std::size_t n, const GlyphRows& glyphs) {
+    const std::size_t row = index / cellColumns, col = index % cellColumns;
+    addRows(page.rowsWritten, static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
+    addRows(page.rowsUnshown, static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
+    std::uint8_t* cell = &page.pixels[(row * cellSize * pageWidth) + col * cellSize];
+    for (std::size_t i = 0; i < n; ++i, cell += cellSize) {
+        const CellText text = texts[i];
+        page.cells[index + i] = text;
+        const std::array<std::uint64_t, cellSize>& glyph = glyphs[text & 0xFF];
+        const std::uint64_t colour = 0x0101010101010101u * (text >> 8);
+        std::uint8_t* line = cell;
+        for (std::size_t y = 0; y < cellSize; ++y, line += pageWidth) {
+            const std::uint64_t pixels = glyph[y] & colour;
+            std::memcpy(line, &pixels, cellSize);
+        }
+    }
+}
+
 void scrollTextRowUp() {
     std::copy(page.pixels.begin() + cellSize * pageWidth, page.pixels.end(), page.pixels.begin());
     std::fill(page.pixels.end() - cellSize * pageWidth, page.pixels.end(), std::uint8_t{0});

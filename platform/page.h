@@ -107,6 +107,11 @@ void ellipsePixels(double a, double b, int& ra, int& rb, std::vector<int>& pageO
 // eight pixels (one byte each, left pixel in the lowest byte on a
 // little-endian machine, as memcpy lays them).
 void paintCell(std::size_t index, CellText text, const std::array<std::uint64_t, cellSize>& rows);
+// Cells index to index + n - 1, all in one text row, show texts[0] to
+// texts[n - 1], each drawn as paintCell draws it with the rows of
+// glyphs[code] in its colour (a text's high byte).
+using GlyphRows = std::array<std::array<std::uint64_t, cellSize>, 256>;
+void paintCells(std::size_t index, const CellText* texts, std::size_t n, const GlyphRows& glyphs);
 // The whole page one text row up, a blank row at the bottom.
 void scrollTextRowUp();
 // Rows of `pixels` onto the page; their text cells are no longer known.

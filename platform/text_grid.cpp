@@ -45,10 +45,9 @@ void knowRow(std::size_t row) {
 }
 
 // Every glyph as its rows' masks.
-using GlyphMasks = std::array<std::array<std::uint64_t, cellSize>, 256>;
-const GlyphMasks& glyphMasks() {
-    static const GlyphMasks masks = [] {
-        GlyphMasks m;
+const GlyphRows& glyphMasks() {
+    static const GlyphRows masks = [] {
+        GlyphRows m;
         for (std::size_t code = 0; code < m.size(); ++code)
             for (std::size_t y = 0; y < cellSize; ++y) m[code][y] = rowMasks[font()[code][y]];
         return m;
@@ -148,15 +147,29 @@ void showCells(int row, const std::array<CellText, textColumns>& texts, const st
             shown[c] = texts[c] == unknownCell || drawnInto[c] ? unknownCell : shown[c];
         page.drawnOver[r] = false;
     }
-    // Most cells stand as they are: four at a time past those.
+    // Most cells stand as they are: four at a time past those, and each run
+    // of cells that change painted at once.
     static_assert(cellColumns % 4 == 0);
-    for (std::size_t c = 0; c < cellColumns; c += 4) {
-        std::uint64_t want, have;
-        std::memcpy(&want, &texts[c], sizeof want);
-        std::memcpy(&have, shown + c, sizeof have);
-        if (want == have) continue;
-        for (std::size_t i = c; i < c + 4; ++i)
-            if (texts[i] != unknownCell) showCell(r * cellColumns + i, texts[i]);
+    const GlyphRows& glyphs = glyphMasks();
+    auto changes = [&](std::size_t c) { return texts[c] != unknownCell && texts[c] != shown[c]; };
+    for (std::size_t c = 0; c < cellColumns;) {
+        if (c % 4 == 0) {
+            std::uint64_t want, have;
+            std::memcpy(&want, &texts[c], sizeof want);
+            std::memcpy(&have, shown + c, sizeof have);
+            if (want == have) {
+                c += 4;
+                continue;
+            }
+        }
+        if (!changes(c)) {
+            ++c;
+            continue;
+        }
+        std::size_t end = c + 1;
+        while (end < cellColumns && changes(end)) ++end;
+        paintCells(r * cellColumns + c, &texts[c], end - c, glyphs);
+        c = end;
     }
 }
 
