@@ -152,13 +152,17 @@ int run(int argc, char** argv) {
             return 2;
         }
     }
-    // Before the display, so that its library leaves these signals to us.
-    platform::catchStopSignals(window::wakeForStop);
+    // Held before the display, so that its library and its threads leave
+    // these signals to us; taken by a thread only once the display is open,
+    // as the display library reads its tables through stdio, which locks
+    // each character once a second thread exists.
+    platform::holdStopSignals();
     std::string why = window::openDisplay();
     if (!why.empty()) {
         std::cerr << "vexoedit: cannot open a window (" << why << "); to run without a display, use vexoedit-headless\n";
         return 1;
     }
+    platform::catchStopSignals(window::wakeForStop);
     window::WindowKeyboard keyboard;
     platform::useKeyboard(keyboard);
     shared::sayFileFailuresAs("vexoedit");

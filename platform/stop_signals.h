@@ -4,9 +4,13 @@
 // program ends through its own exit path.
 namespace platform {
 
-// Call before any other thread exists. The signals are taken by a thread of
-// their own, which then runs `wake`, when given, to wake a backend that
-// sleeps; any call that is safe from another thread may be made there.
+// Keeps the signals pending in this thread and in every thread started after
+// it, until catchStopSignals takes them. Call before any other thread exists.
+void holdStopSignals();
+// Holds the signals, then takes them in a thread of their own, which runs
+// `wake`, when given, to wake a backend that sleeps; any call that is safe
+// from another thread may be made there. Call while no other thread exists
+// or after holdStopSignals.
 void catchStopSignals(void (*wake)() = nullptr);
 // The signal that asked the program to end, or 0.
 int stopSignal();

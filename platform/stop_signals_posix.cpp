@@ -11,15 +11,25 @@ namespace {
 
 std::atomic<int> caught{0};
 
+sigset_t stopSet() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (int number : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&stops, number);
+    return stops;
+}
+
 }  // namespace
+
+void holdStopSignals() {
+    const sigset_t stops = stopSet();
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+}
 
 void catchStopSignals(void (*wake)()) {
     // Taken by sigwait in a thread rather than by a handler, so that the
     // wake call needs to be safe only between threads.
-    sigset_t stops;
-    sigemptyset(&stops);
-    for (int number : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&stops, number);
-    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+    holdStopSignals();
+    const sigset_t stops = stopSet();
     std::thread([stops, wake] {
         for (int number = 0;;) {
             if (sigwait(&stops, &number) != 0) continue;

@@ -35,6 +35,9 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
 
 }  // namespace
 
+// The console's events come in a thread of their own and wait for nothing.
+void holdStopSignals() {}
+
 void catchStopSignals(void (*wake)()) {
     wakeBackend = wake;
     ::SetConsoleCtrlHandler(onConsoleEvent, TRUE);
