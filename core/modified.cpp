@@ -1,6 +1,7 @@
 #include "core/modified.h"
 
 #include <optional>
+#include <utility>
 
 #include "levelfile/level_file.h"
 #include "model/model.h"
@@ -18,32 +19,54 @@ struct Cached {
 };
 std::optional<Cached> cached;
 std::optional<std::string> unmodifiedBytes;
+// levelModified's answer for the cached bytes against unmodifiedBytes; forgotten
+// whenever either changes. The window asks several times a key.
+std::optional<bool> modifiedAnswer;
 
 }  // namespace
 
-std::string levelBytesNow() {
+const std::string& levelBytesNow() {
     if (cached && model::sameLevel(cached->level, model::level)) return cached->bytes;
     std::string bytes = levelfile::levelText(model::level);
-    cached = Cached{model::level, bytes};
-    return bytes;
+    cached = Cached{model::level, std::move(bytes)};
+    modifiedAnswer.reset();
+    return cached->bytes;
 }
 
 bool levelModified() {
     if (!unmodifiedBytes) return true;
     try {
-        return levelBytesNow() != *unmodifiedBytes;
+        const std::string& now = levelBytesNow();
+        if (!modifiedAnswer) modifiedAnswer = now != *unmodifiedBytes;
+        return *modifiedAnswer;
     } catch (const platform::Failure&) {
         return true;  // a level that cannot be saved is not on disk
     }
 }
 
-void markUnmodified() { unmodifiedBytes = levelBytesNow(); }
+bool levelModifiedWhole() {
+    if (!unmodifiedBytes) return true;
+    try {
+        return levelfile::levelText(model::level) != *unmodifiedBytes;
+    } catch (const platform::Failure&) {
+        return true;
+    }
+}
 
-void markModified() { unmodifiedBytes.reset(); }
+void markUnmodified() {
+    unmodifiedBytes = levelBytesNow();
+    modifiedAnswer.reset();
+}
+
+void markModified() {
+    unmodifiedBytes.reset();
+    modifiedAnswer.reset();
+}
 
 void resetModified() {
     cached.reset();
     unmodifiedBytes.reset();
+    modifiedAnswer.reset();
 }
 
 }  // namespace core

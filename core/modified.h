@@ -6,9 +6,12 @@
 
 namespace core {
 
-// What a save would write now; the tables stay as they are.
-std::string levelBytesNow();
+// What a save would write now; the tables stay as they are. Valid until the
+// next call.
+const std::string& levelBytesNow();
 bool levelModified();
+// The same, the bytes made afresh: the reference the kept answer is checked against.
+bool levelModifiedWhole();
 
 // After a load, "n" or a save: the level as it is now is on disk.
 void markUnmodified();

@@ -45,16 +45,16 @@ void drawLevelBytes(const std::string& bytes, platform::Page& out) {
 }
 
 const platform::Page& fileViewPage() {
-    std::string bytes;
+    static const std::string none;  // a level that cannot be written shows as an empty one
+    const std::string* bytes = &none;
     try {
-        bytes = core::levelBytesNow();
+        bytes = &core::levelBytesNow();
     } catch (const platform::Failure&) {
-        bytes.clear();  // a level that cannot be written shows as an empty one
     }
-    if (!cached || cached->bytes != bytes) {
+    if (!cached || cached->bytes != *bytes) {
         if (!cached) cached.emplace();
-        cached->bytes = bytes;
-        drawLevelBytes(bytes, cached->page);
+        cached->bytes = *bytes;
+        drawLevelBytes(cached->bytes, cached->page);
         ++viewsDrawn;
     }
     return cached->page;

@@ -149,8 +149,9 @@ void wakeForStop() {
 }
 
 std::string WindowKeyboard::waitKey() {
-    showLevelInTitle();
+    // The frame first: the title is not what a key waits to see.
     presentPage();
+    showLevelInTitle();
     bool idled = false;
     for (;;) {
         while (pending.empty()) {

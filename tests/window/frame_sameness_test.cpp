@@ -16,6 +16,7 @@
 #include "app/window/frame.h"
 #include "app/window/level_question.h"
 #include "app/window/mouse_tools.h"
+#include "core/modified.h"
 #include "core/startup.h"
 #include "platform/keyboard.h"
 
@@ -51,7 +52,7 @@ const std::string startLevel =
 struct Sessions : platform::Keyboard {
     std::mt19937 rng{2626};
     int left = 0;  // keys of this session
-    int waits = 0, wrongFrames = 0, wrongHints = 0;
+    int waits = 0, wrongFrames = 0, wrongHints = 0, wrongModified = 0;
     // Ours, and what a window shows that takes from it only the rows it names.
     window::Frame ours{}, presented{}, whole{};
 
@@ -78,6 +79,8 @@ struct Sessions : platform::Keyboard {
                               << (std::mismatch(f->begin(), f->end(), whole.begin()).first - f->begin()) / window::frameWidth;
         if (window::pageDiffersFromFile() != window::pageDiffersFromFileWhole() && ++wrongHints <= 5)
             ADD_FAILURE() << "at frame " << waits << " the page is said to differ from its file wrongly";
+        if (core::levelModified() != core::levelModifiedWhole() && ++wrongModified <= 5)
+            ADD_FAILURE() << "at frame " << waits << " the level is said to be modified wrongly";
         if (left-- == 0) throw platform::InputEnded{};
         return keys[static_cast<std::size_t>(below(static_cast<int>(keys.size())))];
     }
@@ -105,6 +108,7 @@ TEST(FrameSameness, FramesComposedFromChangesAreTheFramesComposedWhole) {
     }
     EXPECT_EQ(sessions.wrongFrames, 0);
     EXPECT_EQ(sessions.wrongHints, 0);
+    EXPECT_EQ(sessions.wrongModified, 0);
     fs::current_path(was);
     fs::remove_all(dir);
 }
