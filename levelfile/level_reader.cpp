@@ -2,7 +2,6 @@
 #include "levelfile/level_file.h"
 #include "levelfile/level_records.h"
 #include "platform/file_number.h"
-#include "platform/number_text.h"
 
 namespace levelfile {
 

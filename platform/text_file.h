@@ -62,8 +62,8 @@ bool copyFileAtomically(const std::string& from, const std::string& to, const st
 // directory): written the way writeFileAtomically writes, but always with mode
 // 0600, by way of a temporary file made with O_EXCL and O_NOFOLLOW in the
 // opened directory. A symbolic link of that name is replaced, never followed.
-// Temporary files of such writes that were killed go with the next write in
-// that directory.
+// Temporary files of such writes that were killed go with a later write in
+// that directory (at most once a minute).
 void writePrivateFile(const std::string& path, const std::string& text);
 // Copies the file at `from` to the private file at `to`, a name not taken yet
 // (75 when it is), as copyFileAtomically copies.

@@ -247,8 +247,7 @@ void replaceIn(const Folder& folder, const Found& found, const std::string& path
     // file has none of those, so made's mode is still what it has.
     if ((made.st_mode & 07777) != target.mode && ::fchmod(tmp.fd, target.mode) != 0) failWriting(errno, path);
     if (::fsync(tmp.fd) != 0) failWriting(errno, path);
-    const int fd = tmp.fd;
-    tmp.fd = -1;
+    const int fd = std::exchange(tmp.fd, -1);
     if (::close(fd) != 0) failWriting(errno, path);
     if (::renameat(folder.fd, name.c_str(), folder.fd, folder.target.c_str()) != 0) failWriting(errno, path);
     tmp.removeOnClose.clear();
@@ -338,25 +337,18 @@ void replacePrivateFile(const std::string& path, bool fresh, const std::function
     Descriptor tmp;
     tmp.fd = makeTemporary(folder.fd, temporaryPrefixFor(name), temporary, 0600);
     if (tmp.fd < 0) failWriting(errno, path);
-    try {
-        fill(tmp.fd);
-    } catch (...) {
-        ::unlinkat(folder.fd, temporary.c_str(), 0);
-        throw;
-    }
-    if (::fsync(tmp.fd) != 0 || ::close(tmp.fd) != 0) {
-        tmp.fd = -1;
-        ::unlinkat(folder.fd, temporary.c_str(), 0);
-        failWriting(errno, path);
-    }
-    tmp.fd = -1;
+    tmp.removeIn = folder.fd;
+    tmp.removeOnClose = temporary;
+    fill(tmp.fd);
+    if (::fsync(tmp.fd) != 0) failWriting(errno, path);
+    const int fd = std::exchange(tmp.fd, -1);
+    if (::close(fd) != 0) failWriting(errno, path);
     const unsigned flags = fresh ? RENAME_NOREPLACE : 0;
     if (::renameat2(folder.fd, temporary.c_str(), folder.fd, name.c_str(), flags) != 0) {
-        const int e = errno;
-        ::unlinkat(folder.fd, temporary.c_str(), 0);
-        if (e == EEXIST) throw Failure(err::pathFileAccess);
-        failWriting(e, path);
+        if (errno == EEXIST) throw Failure(err::pathFileAccess);
+        failWriting(errno, path);
     }
+    tmp.removeOnClose.clear();
     ::fsync(folder.fd);
 }
 

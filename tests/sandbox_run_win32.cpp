@@ -70,9 +70,10 @@ int runInSandbox(const Sandbox& box, const std::string& program, const std::vect
     PROCESS_INFORMATION pi{};
     const BOOL started = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
                                           environment.data(), dir.c_str(), &si, &pi);
+    const DWORD whyNot = started ? 0 : ::GetLastError();
     for (HANDLE h : {si.hStdInput, si.hStdOutput, si.hStdError})
         if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
-    if (!started) throw std::runtime_error("cannot start " + program);
+    if (!started) throw std::runtime_error("cannot start " + program + " (error " + std::to_string(whyNot) + ")");
     ::WaitForSingleObject(pi.hProcess, INFINITE);
     DWORD code = 0;
     ::GetExitCodeProcess(pi.hProcess, &code);

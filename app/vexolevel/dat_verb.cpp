@@ -1,5 +1,4 @@
 // dat: a level file from JSON or from a Tiled map, written as the editor saves.
-#include <cstdlib>
 #include <optional>
 #include <string>
 

@@ -113,26 +113,26 @@ void drawToolRowNow(Frame& f) {
     text(f, hintLeft, "right click: edit an object", hintInk);
 }
 
-// The row changes only with the chosen tool: drawn once for each, then copied.
+// The row changes only with the chosen tool: drawn again when it changes,
+// otherwise copied.
 ToolRowPixels drawnRow;
 std::optional<std::size_t> drawnFor;
-std::optional<std::size_t> lastDrawn;  // the tool of the row drawn or copied last
 
 }  // namespace
 
 void drawToolRow(Frame& f) {
     const auto row = f.begin() + toolRowTop * frameWidth;
-    if (drawnFor != chosenTool) {
-        drawToolRowNow(f);
-        std::copy_n(row, drawnRow.size(), drawnRow.begin());
-        drawnFor = chosenTool;
+    if (drawnFor == chosenTool) {
+        std::copy(drawnRow.begin(), drawnRow.end(), row);
+        return;
     }
-    std::copy(drawnRow.begin(), drawnRow.end(), row);
-    lastDrawn = chosenTool;
+    drawToolRowNow(f);
+    std::copy_n(row, drawnRow.size(), drawnRow.begin());
+    drawnFor = chosenTool;
 }
 
 bool updateToolRow(Frame& f) {
-    if (lastDrawn == chosenTool) return false;
+    if (drawnFor == chosenTool) return false;
     drawToolRow(f);
     return true;
 }

@@ -3,7 +3,6 @@
 // every frame must come out as the frame composed whole.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -19,14 +18,11 @@
 #include "core/modified.h"
 #include "core/startup.h"
 #include "platform/keyboard.h"
+#include "tests/test_support.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int share = 10;
-#else
-constexpr int share = 1;
-#endif
+constexpr int share = vt::sanitizerShare;
 
 namespace key = platform::key;
 
