@@ -85,4 +85,7 @@ void put(std::array<float, N>& column, int i, float v) {
     if (i >= 0 && static_cast<std::size_t>(i) < N) column[static_cast<std::size_t>(i)] = v;
 }
 
+// The kind of object `number` of table t.
+inline float kindOf(Table t, int number) { return t == Table::boxes ? get(level.boxes.kind, number) : get(level.points.kind, number); }
+
 }  // namespace model

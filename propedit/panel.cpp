@@ -1,5 +1,6 @@
 #include "propedit/panel.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -39,9 +40,8 @@ void writeEntry(const Field& f, int number) {
 
 void writePanel(int number) {
     platform::setTextColor(textColour);
-    const float kind = kindOf(model::editor.editTable, number);
-    for (const Field& f : fieldsOf(model::editor.editTable))
-        if (hasField(f, kind)) writeEntry(f, number);
+    const KindFields& fields = fieldsOfKind(model::editor.editTable, model::kindOf(model::editor.editTable, number));
+    for (std::size_t i = 0; i < fields.count; ++i) writeEntry(*fields.inOrder[i], number);
 }
 
 void markField(int number) {
@@ -62,16 +62,20 @@ struct PanelCells {
     int endRow;
 };
 
-// Known when the last pass left the panel's cells as they stand, and every
-// drawing since went through drawObject, which notes in `reached` the
+// Known when the last pass left the panel's cells as `shown` has them, and
+// every drawing since went through drawObject, which notes in `reached` the
 // columns of the panel's rows it may have drawn into. Not known before the
 // first pass of an editor.
 bool shownKnown = false;
 render::Columns reached;
 
+platform::CellText* cellAt(PanelCells& p, int row, int col) {
+    return &p.rows[static_cast<std::size_t>(row - panelRows[0])][static_cast<std::size_t>(col - 1)];
+}
+
 // Puts text t at (row, col) on, in colour; gives the column after it.
 int place(PanelCells& p, int row, int col, std::string_view t, int colour) {
-    platform::CellText* cell = &p.rows[static_cast<std::size_t>(row - panelRows[0])][static_cast<std::size_t>(col - 1)];
+    platform::CellText* cell = cellAt(p, row, col);
     const auto coloured = static_cast<platform::CellText>(colour << 8);
     for (char code : t) {
         const auto c = static_cast<platform::CellText>(static_cast<unsigned char>(code));
@@ -82,7 +86,7 @@ int place(PanelCells& p, int row, int col, std::string_view t, int colour) {
 
 // Four at a time: the runs are long, and a row's end is never passed.
 void placeBlanks(PanelCells& p, int row, int col, int n) {
-    platform::CellText* cell = &p.rows[static_cast<std::size_t>(row - panelRows[0])][static_cast<std::size_t>(col - 1)];
+    platform::CellText* cell = cellAt(p, row, col);
     constexpr std::uint64_t four = 0x0001000100010001u * platform::blankCell;
     int i = 0;
     for (; i + 4 <= n; i += 4) std::memcpy(cell + i, &four, sizeof four);
@@ -100,22 +104,24 @@ struct KeptText {
 };
 std::array<KeptText, 16> keptTexts;
 
-// The panel without the field mark, made again only when a value it shows
-// changes (the kind and the table decide which it shows); none when an
-// entry would reach past the row's end, where writes wrap.
-std::optional<PanelCells> unmarked;
-bool unmarkedMade = false;
+std::string_view keptText(const Field& f) { return keptTexts[static_cast<std::size_t>(&f - fieldsOf(model::editor.editTable).data())].text(); }
 
-void makeUnmarked(int number) {
-    const float kind = kindOf(model::editor.editTable, number);
-    const std::span<const Field> fields = fieldsOf(model::editor.editTable);
+// The panel without the field mark, made again only when a value it shows
+// changes (the kind and the table decide which it shows); it does not fit
+// when an entry would reach past the row's end, where writes wrap.
+PanelCells unmarked;
+bool unmarkedMade = false, unmarkedFits = false;
+
+// Whether the panel was made again.
+bool makeUnmarked(int number) {
+    const KindFields& fields = fieldsOfKind(model::editor.editTable, model::kindOf(model::editor.editTable, number));
+    const Field* table = fieldsOf(model::editor.editTable).data();
     bool same = unmarkedMade;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const Field& f = fields[i];
-        if (!hasField(f, kind)) continue;
+    for (std::size_t i = 0; i < fields.count; ++i) {
+        const Field& f = *fields.inOrder[i];
         const float v = f.value.read(number);
         const auto bits = std::bit_cast<std::uint32_t>(v);
-        KeptText& k = keptTexts[i];
+        KeptText& k = keptTexts[static_cast<std::size_t>(&f - table)];
         if (k.field != &f || k.bits != bits) {
             k.field = &f;
             k.bits = bits;
@@ -123,38 +129,72 @@ void makeUnmarked(int number) {
             same = false;
         }
     }
-    if (same) return;
+    if (same) return false;
     unmarkedMade = true;
-    unmarked.emplace();
-    PanelCells& p = *unmarked;
+    unmarkedFits = false;
+    PanelCells& p = unmarked;
     for (auto& row : p.rows) row.fill(platform::unknownCell);
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const Field& f = fields[i];
-        if (!hasField(f, kind)) continue;
-        const std::string_view label = f.label, value = keptTexts[i].text();
-        if (f.column - 1 + label.size() + value.size() + static_cast<std::size_t>(f.blankRun) > platform::textColumns) {
-            unmarked.reset();
-            return;
-        }
+    for (std::size_t i = 0; i < fields.count; ++i) {
+        const Field& f = *fields.inOrder[i];
+        const std::string_view label = f.label, value = keptText(f);
+        if (f.column - 1 + label.size() + value.size() + static_cast<std::size_t>(f.blankRun) > platform::textColumns) return true;
         const int colour = static_cast<int>(textColour);
         placeBlanks(p, f.row, place(p, f.row, place(p, f.row, f.column, label, colour), value, colour), f.blankRun);
         p.endRow = f.row + 1;
     }
+    unmarkedFits = true;
+    return true;
 }
 
-// The panel's cells with the field mark; none where writes would wrap.
-std::optional<PanelCells> panelCells(int number) {
-    makeUnmarked(number);
-    std::optional<PanelCells> p = unmarked;
-    const std::span<const Field> fields = fieldsOf(model::editor.editTable);
-    const Field* marked = fieldAt(model::editor.editTable, number, model::editor.fieldIndex);
-    if (p && marked) {
-        const int colour = static_cast<int>(fieldMarkColour);
-        const std::string_view value = keptTexts[static_cast<std::size_t>(marked - fields.data())].text();
-        place(*p, marked->row, place(*p, marked->row, marked->column, marked->label, colour), value, colour);
-        p->endRow = marked->row + 1;
+// The panel with the field mark, as the last pass brought it to: the page's
+// cells differ from it at most in the columns `changed` holds of each row,
+// [from, to), besides those that graphics drew into.
+PanelCells withMark;
+const Field* markedField = nullptr;
+struct ColumnRange {
+    std::size_t from = platform::textColumns, to = 0;
+    void add(std::size_t a, std::size_t b) {
+        from = std::min(from, a);
+        to = std::max(to, b);
     }
-    return p;
+};
+std::array<ColumnRange, 2> changed;
+
+ColumnRange& changedOf(int row) { return changed[static_cast<std::size_t>(row - panelRows[0])]; }
+
+void placeMark(const Field* f) {
+    markedField = f;
+    if (!f) {
+        withMark.endRow = unmarked.endRow;
+        return;
+    }
+    const int colour = static_cast<int>(fieldMarkColour);
+    const int end = place(withMark, f->row, place(withMark, f->row, f->column, f->label, colour), keptText(*f), colour);
+    changedOf(f->row).add(static_cast<std::size_t>(f->column - 1), static_cast<std::size_t>(end - 1));
+    withMark.endRow = f->row + 1;
+}
+
+// Brings withMark to the unmarked panel of `number` with the current field
+// marked; false where the panel does not fit.
+bool makeWithMark(int number) {
+    const bool made = makeUnmarked(number);
+    if (!unmarkedFits) return false;
+    const Field* mark = fieldAt(model::editor.editTable, number, model::editor.fieldIndex);
+    if (made) {
+        withMark = unmarked;
+        for (ColumnRange& c : changed) c.add(0, platform::textColumns);
+        placeMark(mark);
+    } else if (mark != markedField) {
+        // Only the two marks' cells change: the old one's back to the unmarked panel's.
+        if (const Field* old = markedField) {
+            const std::size_t from = static_cast<std::size_t>(old->column - 1);
+            const std::size_t n = std::string_view(old->label).size() + keptText(*old).size();
+            std::memcpy(cellAt(withMark, old->row, old->column), cellAt(unmarked, old->row, old->column), n * sizeof(platform::CellText));
+            changedOf(old->row).add(from, from + n);
+        }
+        placeMark(mark);
+    }
+    return true;
 }
 
 bool panelDrawnOver() {
@@ -193,10 +233,10 @@ Pass refreshEditor(const std::string& key) {
             drawObject(model::editor.editTable, n, markColour);
         }
     }
-    const std::optional<PanelCells> now = panelCells(n);
-    if (redraw && now && shownKnown) {
-        for (std::size_t i = 0; i < 2; ++i) platform::showCells(panelRows[i], now->rows[i], reached);
-        platform::locate(now->endRow, 1);
+    const bool fits = makeWithMark(n);
+    if (redraw && fits && shownKnown) {
+        for (std::size_t i = 0; i < 2; ++i) platform::showCells(panelRows[i], withMark.rows[i], reached, changed[i].from, changed[i].to);
+        platform::locate(withMark.endRow, 1);
         platform::setTextColor(textColour);
     } else {
         // Entries overlap: blank runs wipe the places that the entries after
@@ -205,8 +245,9 @@ Pass refreshEditor(const std::string& key) {
         if (redraw) writePanel(n);
         markField(n);
     }
-    shownKnown = redraw && now.has_value();
+    shownKnown = redraw && fits;
     reached.reset();
+    changed = {};
     return Pass::goOn;
 }
 

@@ -68,7 +68,7 @@ std::optional<Notice> stripNotice() {
     if (core::keyTaker == core::KeyTaker::propertyEditor) {
         const int slot = propedit::selectedSlot();
         if (slot < 1 || propedit::count() < 1) return std::nullopt;
-        const float kind = propedit::kindOf(model::editor.editTable, slot);
+        const float kind = model::kindOf(model::editor.editTable, slot);
         if (render::lookOf(model::editor.editTable, kind)) return std::nullopt;
         return Notice{"kind " + wholeOf(kind) + ": drawn by nothing, saved with " + std::to_string(savedItems(slot)) +
                           " items",
