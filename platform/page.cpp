@@ -267,16 +267,19 @@ void paintCells(std::size_t index, const CellText* texts, std::size_t n, const G
     const std::size_t row = index / cellColumns, col = index % cellColumns;
     addRows(page.rowsWritten, static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
     addRows(page.rowsUnshown, static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
-    std::uint8_t* cell = &page.pixels[(row * cellSize * pageWidth) + col * cellSize];
-    for (std::size_t i = 0; i < n; ++i, cell += cellSize) {
-        const CellText text = texts[i];
-        page.cells[index + i] = text;
-        const std::array<std::uint64_t, cellSize>& glyph = glyphs[text & 0xFF];
-        const std::uint64_t colour = 0x0101010101010101u * (text >> 8);
-        std::uint8_t* line = cell;
-        for (std::size_t y = 0; y < cellSize; ++y, line += pageWidth) {
-            const std::uint64_t pixels = glyph[y] & colour;
-            std::memcpy(line, &pixels, cellSize);
+    std::copy_n(texts, n, &page.cells[index]);
+    // Pixel row by pixel row, so that each row of the run is stored in turn.
+    std::array<const std::array<std::uint64_t, cellSize>*, cellColumns> glyph;
+    std::array<std::uint64_t, cellColumns> colour;
+    for (std::size_t i = 0; i < n; ++i) {
+        glyph[i] = &glyphs[texts[i] & 0xFF];
+        colour[i] = 0x0101010101010101u * (texts[i] >> 8);
+    }
+    std::uint8_t* line = &page.pixels[(row * cellSize * pageWidth) + col * cellSize];
+    for (std::size_t y = 0; y < cellSize; ++y, line += pageWidth) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint64_t pixels = (*glyph[i])[y] & colour[i];
+            std::memcpy(line + i * cellSize, &pixels, cellSize);
         }
     }
 }

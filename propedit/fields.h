@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "render/shapes.h"
 
@@ -20,7 +21,7 @@ struct Value {
 struct Field {
     float number;                   // the fieldIndex that selects it
     std::optional<float> onlyKind;  // none: every kind; else the one kind, compared exactly
-    const char* label;
+    std::string_view label;
     Value value;
     int row, column;
     int blankRun;  // blanks written after the value in the panel

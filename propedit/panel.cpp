@@ -106,17 +106,22 @@ std::array<KeptText, 16> keptTexts;
 
 std::string_view keptText(const Field& f) { return keptTexts[static_cast<std::size_t>(&f - fieldsOf(model::editor.editTable).data())].text(); }
 
-// The panel without the field mark, made again only when a value it shows
-// changes (the kind and the table decide which it shows); it does not fit
-// when an entry would reach past the row's end, where writes wrap.
-PanelCells unmarked;
-bool unmarkedMade = false, unmarkedFits = false;
+// The panel's rows, a bit each: bit 0 is row 57.
+unsigned rowBit(int row) { return 1u << (row - panelRows[0]); }
 
-// Whether the panel was made again.
-bool makeUnmarked(int number) {
+// The panel without the field mark, each row made again only when a value
+// it shows changes (the kind and the table decide which it shows); a row
+// does not fit when an entry would reach past its end, where writes wrap.
+PanelCells unmarked;
+const KindFields* unmarkedFields = nullptr;
+std::array<bool, 2> rowFits{};
+
+// The rows made again.
+unsigned makeUnmarked(int number) {
     const KindFields& fields = fieldsOfKind(model::editor.editTable, model::kindOf(model::editor.editTable, number));
     const Field* table = fieldsOf(model::editor.editTable).data();
-    bool same = unmarkedMade;
+    unsigned rows = unmarkedFields == &fields ? 0 : rowBit(panelRows[0]) | rowBit(panelRows[1]);
+    unmarkedFields = &fields;
     for (std::size_t i = 0; i < fields.count; ++i) {
         const Field& f = *fields.inOrder[i];
         const float v = f.value.read(number);
@@ -126,24 +131,29 @@ bool makeUnmarked(int number) {
             k.field = &f;
             k.bits = bits;
             k.size = platform::printFormIn(k.buf, v).size();
-            same = false;
+            rows |= rowBit(f.row);
         }
     }
-    if (same) return false;
-    unmarkedMade = true;
-    unmarkedFits = false;
+    if (!rows) return 0;
     PanelCells& p = unmarked;
-    for (auto& row : p.rows) row.fill(platform::unknownCell);
+    for (int row : panelRows) {
+        if (!(rows & rowBit(row))) continue;
+        p.rows[static_cast<std::size_t>(row - panelRows[0])].fill(platform::unknownCell);
+        rowFits[static_cast<std::size_t>(row - panelRows[0])] = true;
+    }
     for (std::size_t i = 0; i < fields.count; ++i) {
         const Field& f = *fields.inOrder[i];
-        const std::string_view label = f.label, value = keptText(f);
-        if (f.column - 1 + label.size() + value.size() + static_cast<std::size_t>(f.blankRun) > platform::textColumns) return true;
+        if (!(rows & rowBit(f.row))) continue;
+        const std::string_view value = keptText(f);
+        if (f.column - 1 + f.label.size() + value.size() + static_cast<std::size_t>(f.blankRun) > platform::textColumns) {
+            rowFits[static_cast<std::size_t>(f.row - panelRows[0])] = false;
+            continue;
+        }
         const int colour = static_cast<int>(textColour);
-        placeBlanks(p, f.row, place(p, f.row, place(p, f.row, f.column, label, colour), value, colour), f.blankRun);
-        p.endRow = f.row + 1;
+        placeBlanks(p, f.row, place(p, f.row, place(p, f.row, f.column, f.label, colour), value, colour), f.blankRun);
     }
-    unmarkedFits = true;
-    return true;
+    p.endRow = fields.inOrder[fields.count - 1]->row + 1;
+    return rows;
 }
 
 // The panel with the field mark, as the last pass brought it to: the page's
@@ -151,6 +161,7 @@ bool makeUnmarked(int number) {
 // [from, to), besides those that graphics drew into.
 PanelCells withMark;
 const Field* markedField = nullptr;
+unsigned rowsToCopy = 0;  // rows of unmarked made again since withMark took them
 struct ColumnRange {
     std::size_t from = platform::textColumns, to = 0;
     void add(std::size_t a, std::size_t b) {
@@ -164,36 +175,39 @@ ColumnRange& changedOf(int row) { return changed[static_cast<std::size_t>(row - 
 
 void placeMark(const Field* f) {
     markedField = f;
-    if (!f) {
-        withMark.endRow = unmarked.endRow;
-        return;
-    }
+    if (!f) return;
     const int colour = static_cast<int>(fieldMarkColour);
     const int end = place(withMark, f->row, place(withMark, f->row, f->column, f->label, colour), keptText(*f), colour);
     changedOf(f->row).add(static_cast<std::size_t>(f->column - 1), static_cast<std::size_t>(end - 1));
-    withMark.endRow = f->row + 1;
 }
 
 // Brings withMark to the unmarked panel of `number` with the current field
 // marked; false where the panel does not fit.
 bool makeWithMark(int number) {
-    const bool made = makeUnmarked(number);
-    if (!unmarkedFits) return false;
+    rowsToCopy |= makeUnmarked(number);
+    if (!rowFits[0] || !rowFits[1]) return false;
+    const unsigned rows = rowsToCopy;
+    rowsToCopy = 0;
+    for (int row : panelRows) {
+        if (!(rows & rowBit(row))) continue;
+        const auto r = static_cast<std::size_t>(row - panelRows[0]);
+        withMark.rows[r] = unmarked.rows[r];
+        changed[r].add(0, platform::textColumns);
+    }
     const Field* mark = fieldAt(model::editor.editTable, number, model::editor.fieldIndex);
-    if (made) {
-        withMark = unmarked;
-        for (ColumnRange& c : changed) c.add(0, platform::textColumns);
-        placeMark(mark);
-    } else if (mark != markedField) {
-        // Only the two marks' cells change: the old one's back to the unmarked panel's.
-        if (const Field* old = markedField) {
+    const Field* old = markedField;
+    const bool oldStands = old && !(rows & rowBit(old->row));
+    if (mark != old || (mark && (rows & rowBit(mark->row)))) {
+        // The old mark's cells back to the unmarked panel's, where they were not made again.
+        if (oldStands && old != mark) {
             const std::size_t from = static_cast<std::size_t>(old->column - 1);
-            const std::size_t n = std::string_view(old->label).size() + keptText(*old).size();
+            const std::size_t n = old->label.size() + keptText(*old).size();
             std::memcpy(cellAt(withMark, old->row, old->column), cellAt(unmarked, old->row, old->column), n * sizeof(platform::CellText));
             changedOf(old->row).add(from, from + n);
         }
         placeMark(mark);
     }
+    withMark.endRow = mark ? mark->row + 1 : unmarked.endRow;
     return true;
 }
 

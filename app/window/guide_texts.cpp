@@ -1,6 +1,7 @@
 #include "app/window/guide_texts.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "core/activity.h"
 #include "levelfile/level_records.h"
@@ -20,8 +21,8 @@ std::string wholeOf(float v) {
 }
 
 // A label as the panel writes it, without its blanks and colon.
-std::string fieldName(const char* label) {
-    std::string name = label;
+std::string fieldName(std::string_view label) {
+    std::string name(label);
     name.erase(0, name.find_first_not_of(' '));
     while (!name.empty() && (name.back() == ' ' || name.back() == ':')) name.pop_back();
     return name;
