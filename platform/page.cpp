@@ -254,31 +254,22 @@ void ellipsePixels(double a, double b, int& ra, int& rb, std::vector<int>& pageO
     pageOffsets = e.pageOffsets;
 }
 
-void paintCell(std::size_t index, CellText text, const std::array<std::uint64_t, cellSize>& rows) {
-    page.cells[index] = text;
-    const std::size_t row = index / cellColumns, col = index % cellColumns;
-    addRows(page.rowsWritten, static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
-    addRows(page.rowsUnshown, static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
-    auto* line = &page.pixels[(row * cellSize * pageWidth) + col * cellSize];
-    for (int y = 0; y < cellSize; ++y, line += pageWidth) std::memcpy(line, &rows[static_cast<std::size_t>(y)], cellSize);
-}
-
-void paintCells(std::size_t index, const CellText* texts, std::size_t n, const GlyphRows& glyphs) {
+void paintCells(std::size_t index, const CellText* texts, std::size_t n, const CellFont& font) {
     const std::size_t row = index / cellColumns, col = index % cellColumns;
     addRows(page.rowsWritten, static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
     addRows(page.rowsUnshown, static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
     std::copy_n(texts, n, &page.cells[index]);
     // Pixel row by pixel row, so that each row of the run is stored in turn.
-    std::array<const std::array<std::uint64_t, cellSize>*, cellColumns> glyph;
+    std::array<const std::array<std::uint8_t, cellSize>*, cellColumns> glyph;
     std::array<std::uint64_t, cellColumns> colour;
     for (std::size_t i = 0; i < n; ++i) {
-        glyph[i] = &glyphs[texts[i] & 0xFF];
+        glyph[i] = &font.rows[texts[i] & 0xFF];
         colour[i] = 0x0101010101010101u * (texts[i] >> 8);
     }
     std::uint8_t* line = &page.pixels[(row * cellSize * pageWidth) + col * cellSize];
     for (std::size_t y = 0; y < cellSize; ++y, line += pageWidth) {
         for (std::size_t i = 0; i < n; ++i) {
-            const std::uint64_t pixels = (*glyph[i])[y] & colour[i];
+            const std::uint64_t pixels = font.pixels[(*glyph[i])[y]] & colour[i];
             std::memcpy(line + i * cellSize, &pixels, cellSize);
         }
     }

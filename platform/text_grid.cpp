@@ -47,25 +47,14 @@ void knowRow(std::size_t row) {
     page.drawnOver[row] = false;
 }
 
-// Every glyph as its rows' masks.
-const GlyphRows& glyphMasks() {
-    static const GlyphRows masks = [] {
-        GlyphRows m;
-        for (std::size_t code = 0; code < m.size(); ++code)
-            for (std::size_t y = 0; y < cellSize; ++y) m[code][y] = rowMasks[font()[code][y]];
-        return m;
-    }();
-    return masks;
+const CellFont& cellFont() {
+    static const CellFont f{font(), rowMasks};
+    return f;
 }
 
 // Puts text into cell `index` of a known row, unless it shows that already.
 void showCell(std::size_t index, CellText text) {
-    if (page.cells[index] == text) return;
-    const std::array<std::uint64_t, cellSize>& glyph = glyphMasks()[text & 0xFF];
-    const std::uint64_t colour = 0x0101010101010101u * (text >> 8);
-    std::array<std::uint64_t, cellSize> rows;
-    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = glyph[y] & colour;
-    paintCell(index, text, rows);
+    if (page.cells[index] != text) paintCells(index, &text, 1, cellFont());
 }
 
 // The cells of a text row, a bit each: bit c of word c / 64 is cell c.
@@ -201,7 +190,7 @@ void showCells(int row, const std::array<CellText, textColumns>& texts, const st
         to = cellColumns;
     }
     const CellMask changed = cellsChanging(texts.data(), shown, drawnOver ? &forget : nullptr, from, to);
-    const GlyphRows& glyphs = glyphMasks();
+    const CellFont& glyphs = cellFont();
     for (std::size_t w = 0; w < changed.size(); ++w) {
         for (std::uint64_t bits = changed[w]; bits;) {
             const int from = std::countr_zero(bits);
