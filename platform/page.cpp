@@ -5,6 +5,9 @@
 #include <cstring>
 #include <utility>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -254,23 +257,33 @@ void ellipsePixels(double a, double b, int& ra, int& rb, std::vector<int>& pageO
     pageOffsets = e.pageOffsets;
 }
 
-void paintCells(std::size_t index, const CellText* texts, std::size_t n, const CellFont& font) {
+void paintCells(std::size_t index, const CellText* texts, std::size_t n, const GlyphRows& glyphs) {
     const std::size_t row = index / cellColumns, col = index % cellColumns;
     addRows(page.rowsWritten, static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
     addRows(page.rowsUnshown, static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
     std::copy_n(texts, n, &page.cells[index]);
-    // Pixel row by pixel row, so that each row of the run is stored in turn.
-    std::array<const std::array<std::uint8_t, cellSize>*, cellColumns> glyph;
-    std::array<std::uint64_t, cellColumns> colour;
-    for (std::size_t i = 0; i < n; ++i) {
-        glyph[i] = &font.rows[texts[i] & 0xFF];
-        colour[i] = 0x0101010101010101u * (texts[i] >> 8);
+    std::uint8_t* cell = &page.pixels[(row * cellSize * pageWidth) + col * cellSize];
+    auto colourOf = [](CellText text) { return 0x0101010101010101u * (text >> 8); };
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Two cells side by side at a time: stores, not the glyphs, take the time.
+    for (; i + 2 <= n; i += 2, cell += 2 * cellSize) {
+        const std::array<std::uint64_t, cellSize>&left = glyphs[texts[i] & 0xFF], &right = glyphs[texts[i + 1] & 0xFF];
+        const __m128i colours = _mm_set_epi64x(static_cast<long long>(colourOf(texts[i + 1])), static_cast<long long>(colourOf(texts[i])));
+        std::uint8_t* line = cell;
+        for (std::size_t y = 0; y < cellSize; ++y, line += pageWidth) {
+            const __m128i pixels = _mm_set_epi64x(static_cast<long long>(right[y]), static_cast<long long>(left[y]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(line), _mm_and_si128(pixels, colours));
+        }
     }
-    std::uint8_t* line = &page.pixels[(row * cellSize * pageWidth) + col * cellSize];
-    for (std::size_t y = 0; y < cellSize; ++y, line += pageWidth) {
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::uint64_t pixels = font.pixels[(*glyph[i])[y]] & colour[i];
-            std::memcpy(line + i * cellSize, &pixels, cellSize);
+#endif
+    for (; i < n; ++i, cell += cellSize) {
+        const std::array<std::uint64_t, cellSize>& glyph = glyphs[texts[i] & 0xFF];
+        const std::uint64_t colour = colourOf(texts[i]);
+        std::uint8_t* line = cell;
+        for (std::size_t y = 0; y < cellSize; ++y, line += pageWidth) {
+            const std::uint64_t pixels = glyph[y] & colour;
+            std::memcpy(line, &pixels, cellSize);
         }
     }
 }

@@ -103,18 +103,13 @@ void drawCircle(float x, float y, float r, float c, std::optional<float> aspect 
 // distances in the page's pixels from its centre (none twice), and how far
 // they reach across (ra) and down (rb).
 void ellipsePixels(double a, double b, int& ra, int& rb, std::vector<int>& pageOffsets);
-// A font as the text grid draws it: each code's eight rows, bit 7 the left
-// pixel, and each such row as its eight pixels, 0xFF where it is drawn (the
-// left pixel in the lowest byte on a little-endian machine, as memcpy lays
-// them).
-struct CellFont {
-    const std::array<std::array<std::uint8_t, cellSize>, 256>& rows;
-    const std::array<std::uint64_t, 256>& pixels;
-};
 // Cells index to index + n - 1, all in one text row, show texts[0] to
-// texts[n - 1], each drawn with its code's glyph in its colour (a text's
-// high byte) on colour 0.
-void paintCells(std::size_t index, const CellText* texts, std::size_t n, const CellFont& font);
+// texts[n - 1], each drawn in its colour (a text's high byte) on colour 0
+// with the rows of glyphs[code]: eight pixels each, 0xFF where the glyph
+// is drawn (the left pixel in the lowest byte on a little-endian machine,
+// as memcpy lays them).
+using GlyphRows = std::array<std::array<std::uint64_t, cellSize>, 256>;
+void paintCells(std::size_t index, const CellText* texts, std::size_t n, const GlyphRows& glyphs);
 // The whole page one text row up, a blank row at the bottom.
 void scrollTextRowUp();
 // Rows of `pixels` onto the page; their text cells are no longer known.

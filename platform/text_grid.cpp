@@ -47,14 +47,20 @@ void knowRow(std::size_t row) {
     page.drawnOver[row] = false;
 }
 
-const CellFont& cellFont() {
-    static const CellFont f{font(), rowMasks};
-    return f;
+// Every glyph as its rows' masks.
+const GlyphRows& glyphMasks() {
+    static const GlyphRows masks = [] {
+        GlyphRows m;
+        for (std::size_t code = 0; code < m.size(); ++code)
+            for (std::size_t y = 0; y < cellSize; ++y) m[code][y] = rowMasks[font()[code][y]];
+        return m;
+    }();
+    return masks;
 }
 
 // Puts text into cell `index` of a known row, unless it shows that already.
 void showCell(std::size_t index, CellText text) {
-    if (page.cells[index] != text) paintCells(index, &text, 1, cellFont());
+    if (page.cells[index] != text) paintCells(index, &text, 1, glyphMasks());
 }
 
 // The cells of a text row, a bit each: bit c of word c / 64 is cell c.
@@ -190,7 +196,7 @@ void showCells(int row, const std::array<CellText, textColumns>& texts, const st
         to = cellColumns;
     }
     const CellMask changed = cellsChanging(texts.data(), shown, drawnOver ? &forget : nullptr, from, to);
-    const CellFont& glyphs = cellFont();
+    const GlyphRows& glyphs = glyphMasks();
     for (std::size_t w = 0; w < changed.size(); ++w) {
         for (std::uint64_t bits = changed[w]; bits;) {
             const int from = std::countr_zero(bits);
