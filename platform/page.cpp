@@ -1,6 +1,7 @@
 #include "platform/page.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -257,33 +258,41 @@ void ellipsePixels(double a, double b, int& ra, int& rb, std::vector<int>& pageO
     pageOffsets = e.pageOffsets;
 }
 
-void paintCells(std::size_t index, const CellText* texts, std::size_t n, const GlyphRows& glyphs) {
-    const std::size_t row = index / cellColumns, col = index % cellColumns;
+void paintCells(std::size_t row, const CellText* texts, const RowCells& cells, const GlyphRows& glyphs) {
     addRows(page.rowsWritten, static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
     addRows(page.rowsUnshown, static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
-    std::copy_n(texts, n, &page.cells[index]);
-    std::uint8_t* cell = &page.pixels[(row * cellSize * pageWidth) + col * cellSize];
+    CellText* shown = &page.cells[row * cellColumns];
+    std::uint8_t* first = &page.pixels[row * cellSize * pageWidth];
     auto colourOf = [](CellText text) { return 0x0101010101010101u * (text >> 8); };
-    std::size_t i = 0;
+    for (std::size_t w = 0; w < cells.size(); ++w) {
+        for (std::uint64_t bits = cells[w]; bits;) {
+            const std::size_t c = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            std::uint8_t* line = first + c * cellSize;
 #if defined(__SSE2__)
-    // Two cells side by side at a time: stores, not the glyphs, take the time.
-    for (; i + 2 <= n; i += 2, cell += 2 * cellSize) {
-        const std::array<std::uint64_t, cellSize>&left = glyphs[texts[i] & 0xFF], &right = glyphs[texts[i + 1] & 0xFF];
-        const __m128i colours = _mm_set_epi64x(static_cast<long long>(colourOf(texts[i + 1])), static_cast<long long>(colourOf(texts[i])));
-        std::uint8_t* line = cell;
-        for (std::size_t y = 0; y < cellSize; ++y, line += pageWidth) {
-            const __m128i pixels = _mm_set_epi64x(static_cast<long long>(right[y]), static_cast<long long>(left[y]));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(line), _mm_and_si128(pixels, colours));
-        }
-    }
+            // Two cells side by side at once: the stores, not the glyphs, take the time.
+            if ((bits >> (c % 64 + 1)) & 1 && c % 64 != 63) {
+                const std::array<std::uint64_t, cellSize>&left = glyphs[texts[c] & 0xFF], &right = glyphs[texts[c + 1] & 0xFF];
+                const __m128i colours =
+                    _mm_set_epi64x(static_cast<long long>(colourOf(texts[c + 1])), static_cast<long long>(colourOf(texts[c])));
+                for (std::size_t y = 0; y < cellSize; ++y, line += pageWidth) {
+                    const __m128i pixels = _mm_set_epi64x(static_cast<long long>(right[y]), static_cast<long long>(left[y]));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(line), _mm_and_si128(pixels, colours));
+                }
+                shown[c] = texts[c];
+                shown[c + 1] = texts[c + 1];
+                bits &= bits - 1;
+                bits &= bits - 1;
+                continue;
+            }
 #endif
-    for (; i < n; ++i, cell += cellSize) {
-        const std::array<std::uint64_t, cellSize>& glyph = glyphs[texts[i] & 0xFF];
-        const std::uint64_t colour = colourOf(texts[i]);
-        std::uint8_t* line = cell;
-        for (std::size_t y = 0; y < cellSize; ++y, line += pageWidth) {
-            const std::uint64_t pixels = glyph[y] & colour;
-            std::memcpy(line, &pixels, cellSize);
+            const std::array<std::uint64_t, cellSize>& glyph = glyphs[texts[c] & 0xFF];
+            const std::uint64_t colour = colourOf(texts[c]);
+            for (std::size_t y = 0; y < cellSize; ++y, line += pageWidth) {
+                const std::uint64_t pixels = glyph[y] & colour;
+                std::memcpy(line, &pixels, cellSize);
+            }
+            shown[c] = texts[c];
+            bits &= bits - 1;
         }
     }
 }

@@ -103,13 +103,15 @@ void drawCircle(float x, float y, float r, float c, std::optional<float> aspect 
 // distances in the page's pixels from its centre (none twice), and how far
 // they reach across (ra) and down (rb).
 void ellipsePixels(double a, double b, int& ra, int& rb, std::vector<int>& pageOffsets);
-// Cells index to index + n - 1, all in one text row, show texts[0] to
-// texts[n - 1], each drawn in its colour (a text's high byte) on colour 0
-// with the rows of glyphs[code]: eight pixels each, 0xFF where the glyph
-// is drawn (the left pixel in the lowest byte on a little-endian machine,
-// as memcpy lays them).
+// A set of the cells of a text row: column c + 1 is bit c % 64 of word c / 64.
+using RowCells = std::array<std::uint64_t, (cellColumns + 63) / 64>;
+// Each cell of text row `row` (from 0) in `cells` shows texts[c] for its
+// column c + 1, drawn in its colour (a text's high byte) on colour 0 with
+// the rows of glyphs[code]: eight pixels each, 0xFF where the glyph is drawn
+// (the left pixel in the lowest byte on a little-endian machine, as memcpy
+// lays them).
 using GlyphRows = std::array<std::array<std::uint64_t, cellSize>, 256>;
-void paintCells(std::size_t index, const CellText* texts, std::size_t n, const GlyphRows& glyphs);
+void paintCells(std::size_t row, const CellText* texts, const RowCells& cells, const GlyphRows& glyphs);
 // The whole page one text row up, a blank row at the bottom.
 void scrollTextRowUp();
 // Rows of `pixels` onto the page; their text cells are no longer known.

@@ -60,18 +60,22 @@ const GlyphRows& glyphMasks() {
 
 // Puts text into cell `index` of a known row, unless it shows that already.
 void showCell(std::size_t index, CellText text) {
-    if (page.cells[index] != text) paintCells(index, &text, 1, glyphMasks());
+    if (page.cells[index] == text) return;
+    const std::size_t column = index % cellColumns;
+    RowCells one{};
+    one[column / 64] = std::uint64_t{1} << (column % 64);
+    std::array<CellText, cellColumns> texts;
+    texts[column] = text;
+    paintCells(index / cellColumns, texts.data(), one, glyphMasks());
 }
 
-// The cells of a text row, a bit each: bit c of word c / 64 is cell c.
-using CellMask = std::array<std::uint64_t, (cellColumns + 63) / 64>;
 
 // The cells where `texts` holds a text that `shown` does not show. Where
 // `forget` is given, the row was drawn over: first its cells that `texts`
 // leaves unwritten or that `forget` holds are made unknown in `shown`, as a
 // whole write of `texts` would leave them.
-CellMask cellsChanging(const CellText* texts, CellText* shown, const CellMask* forget, std::size_t from, std::size_t to) {
-    CellMask m{};
+RowCells cellsChanging(const CellText* texts, CellText* shown, const RowCells* forget, std::size_t from, std::size_t to) {
+    RowCells m{};
 #if defined(__SSE2__)
     static_assert(cellColumns % 8 == 0);
     const __m128i unknown = _mm_set1_epi16(static_cast<short>(unknownCell));
@@ -185,7 +189,7 @@ void showCells(int row, const std::array<CellText, textColumns>& texts, const st
     CellText* shown = &page.cells[r * cellColumns];
     // Most cells stand as they are: the ones that change are found all at
     // once, and each run of them painted at once.
-    CellMask forget{};
+    RowCells forget{};
     const bool drawnOver = page.drawnOver[r];
     if (drawnOver) {
         static_assert(forget.size() == 2);
@@ -195,17 +199,8 @@ void showCells(int row, const std::array<CellText, textColumns>& texts, const st
         from = 0;
         to = cellColumns;
     }
-    const CellMask changed = cellsChanging(texts.data(), shown, drawnOver ? &forget : nullptr, from, to);
-    const GlyphRows& glyphs = glyphMasks();
-    for (std::size_t w = 0; w < changed.size(); ++w) {
-        for (std::uint64_t bits = changed[w]; bits;) {
-            const int from = std::countr_zero(bits);
-            const int n = std::countr_one(bits >> from);
-            const std::size_t c = w * 64 + static_cast<std::size_t>(from);
-            paintCells(r * cellColumns + c, &texts[c], static_cast<std::size_t>(n), glyphs);
-            bits &= n + from >= 64 ? 0 : ~std::uint64_t{0} << (n + from);
-        }
-    }
+    const RowCells changed = cellsChanging(texts.data(), shown, drawnOver ? &forget : nullptr, from, to);
+    if (changed[0] | changed[1]) paintCells(r, texts.data(), changed, glyphMasks());
 }
 
 TextHold::TextHold() { held.holding = true; }
