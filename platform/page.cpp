@@ -33,13 +33,6 @@ double roundHalfEven(double d) {
 // any single-precision value is safe.
 double toPixel(float v) { return roundHalfEven(v); }
 
-// A colour index to draw with, or -1 for none.
-int colourIndex(float c) {
-    double r = roundHalfEven(c);
-    if (!(r >= 0)) return -1;
-    return r > 15 ? 15 : static_cast<int>(r);
-}
-
 bool onPage(double x, double y) { return x >= 0 && x < pageWidth && y >= 0 && y < pageHeight; }
 
 // Pixel rows y0 to y1 were drawn into by graphics: written, and their text
@@ -150,6 +143,12 @@ std::optional<EllipseAt> ellipseAt(float x, float y, float r, std::optional<floa
 }
 
 }  // namespace
+
+int colourIndex(float c) {
+    double r = roundHalfEven(c);
+    if (!(r >= 0)) return -1;
+    return r > 15 ? 15 : static_cast<int>(r);
+}
 
 void setPixel(float x, float y, float c) {
     int ci = colourIndex(c);

@@ -89,6 +89,8 @@ extern const std::array<std::uint32_t, 16> palette;
 // Coordinates are rounded to the nearest pixel, halves to even; what falls off
 // the page is clipped; a colour above 15 draws as 15.
 void setPixel(float x, float y, float c);
+// The colour index that colour c draws with, or -1 when it draws nothing.
+int colourIndex(float c);
 int getPixel(float x, float y);  // 0-15, or -1 off the page
 // Where the pixel at (x, y) is in page.pixels, rounded as getPixel does; -1 off the page.
 int pixelIndex(float x, float y);

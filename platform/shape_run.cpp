@@ -1,6 +1,7 @@
 #include "platform/shape_run.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -64,9 +65,14 @@ const RunEllipse& makeRunEllipse(int radius, int squash) {
 void endShapeRun(const ShapeRun& run) {
     addRows(page.rowsWritten, run.rows);
     addRows(page.rowsUnshown, run.rows);
-    for (int row = 0; row < cellRows; ++row) {
-        const int y = row * cellSize;  // a text row's pixel rows lie in one word
-        if ((run.rows[static_cast<std::size_t>(y / 64)] >> (y % 64)) & 0xFF) page.drawnOver[static_cast<std::size_t>(row)] = true;
+    // A text row's pixel rows are one byte of a word.
+    static_assert(64 % cellSize == 0);
+    for (std::size_t w = 0; w < run.rows.size(); ++w) {
+        for (std::uint64_t bits = run.rows[w]; bits;) {
+            const int byte = std::countr_zero(bits) / cellSize;
+            page.drawnOver[w * (64 / cellSize) + static_cast<std::size_t>(byte)] = true;
+            bits &= ~(std::uint64_t{0xFF} << (byte * cellSize));
+        }
     }
 }
 

@@ -12,10 +12,7 @@ namespace {
 
 // table: the level's table, column: its field.
 template <auto table, auto column>
-constexpr Value valueOf{
-    [](int n) { return model::get(model::level.*table.*column, n); },
-    [](int n, float v) { model::put(model::level.*table.*column, n, v); },
-};
+constexpr Value valueOf{model::level.*table.*column};
 
 using B = model::BoxTable;
 using P = model::PointTable;

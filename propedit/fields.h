@@ -14,8 +14,9 @@ namespace propedit {
 
 // Access to one value column by object number, bounds-safe.
 struct Value {
-    float (*read)(int number);
-    void (*write)(int number, float v);
+    std::span<float> column;
+    float read(int number) const { return model::get(std::span<const float>(column), number); }
+    void write(int number, float v) const { model::put(column, number, v); }
 };
 
 struct Field {

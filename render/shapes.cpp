@@ -18,6 +18,7 @@ using model::Table;
 namespace {
 
 constexpr float flatAspect = 0.18f;
+const int roundSquash = platform::squashOf(std::nullopt), flatSquash = platform::squashOf(flatAspect);
 
 constexpr std::array<KindLook, 6> boxLooks{{
     {1, Shape::outline, 0, 9},
@@ -115,25 +116,31 @@ std::optional<KindLook> lookOf(Table t, float kind) {
 }
 
 void drawLook(const KindLook& look, const Placement& at, float c) {
+    const int colour = platform::colourIndex(c);
+    if (colour < 0) return;
+    // As a run of one shape: on the page it is written directly.
+    const auto ci = static_cast<std::uint8_t>(colour);
+    platform::ShapeRun run;
     switch (look.shape) {
     case Shape::outline:
-        platform::drawBox(at.x1, at.y1, at.x2, at.y2, c);
+        platform::runBox(run, at.x1, at.y1, at.x2, at.y2, ci);
         break;
     case Shape::outlineAndAux:
-        platform::drawBox(at.x1, at.y1, at.x2, at.y2, c);
-        platform::setPixel(at.auxX, at.auxY, c);
+        platform::runBox(run, at.x1, at.y1, at.x2, at.y2, ci);
+        platform::runPixel(run, at.auxX, at.auxY, ci);
         break;
     case Shape::twoCircles:
-        platform::drawCircle(at.x1, at.y1, look.radius, c);
-        platform::drawCircle(at.x2, at.y2, look.radius, c);
+        platform::runCircle(run, at.x1, at.y1, look.radius, ci, 1.0f, roundSquash);
+        platform::runCircle(run, at.x2, at.y2, look.radius, ci, 1.0f, roundSquash);
         break;
     case Shape::circle:
-        platform::drawCircle(at.x1, at.y1, look.radius, c);
+        platform::runCircle(run, at.x1, at.y1, look.radius, ci, 1.0f, roundSquash);
         break;
     case Shape::flatEllipse:
-        platform::drawCircle(at.x1, at.y1, at.radius, c, flatAspect);
+        platform::runCircle(run, at.x1, at.y1, at.radius, ci, flatAspect, flatSquash);
         break;
     }
+    platform::endShapeRun(run);
 }
 
 void drawShape(Table t, int number, std::optional<float> colour) {
