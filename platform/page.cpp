@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 #include <vector>
+
+#include "platform/shape_run.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -206,7 +208,7 @@ void drawBox(float x1, float y1, float x2, float y2, float c) {
     const int fromX = static_cast<int>(shownLeft), toX = static_cast<int>(shownRight);
     const int fromY = static_cast<int>(shownTop), toY = static_cast<int>(shownBottom);
     const auto colour = static_cast<std::uint8_t>(ci);
-    auto row = [&](int y) { std::fill_n(&page.pixels[static_cast<std::size_t>(y * pageWidth + fromX)], toX - fromX + 1, colour); };
+    auto row = [&](int y) { run_detail::fillShort(&page.pixels[static_cast<std::size_t>(y * pageWidth + fromX)], toX - fromX + 1, colour); };
     auto column = [&](int x) {
         std::uint8_t* p = &page.pixels[static_cast<std::size_t>(fromY * pageWidth + x)];
         for (int y = fromY; y <= toY; ++y, p += pageWidth) *p = colour;

@@ -18,7 +18,6 @@ using model::Table;
 namespace {
 
 constexpr float flatAspect = 0.18f;
-const int roundSquash = platform::squashOf(std::nullopt), flatSquash = platform::squashOf(flatAspect);
 
 constexpr std::array<KindLook, 6> boxLooks{{
     {1, Shape::outline, 0, 9},
@@ -116,31 +115,25 @@ std::optional<KindLook> lookOf(Table t, float kind) {
 }
 
 void drawLook(const KindLook& look, const Placement& at, float c) {
-    const int colour = platform::colourIndex(c);
-    if (colour < 0) return;
-    // As a run of one shape: on the page it is written directly.
-    const auto ci = static_cast<std::uint8_t>(colour);
-    platform::ShapeRun run;
     switch (look.shape) {
     case Shape::outline:
-        platform::runBox(run, at.x1, at.y1, at.x2, at.y2, ci);
+        platform::drawBox(at.x1, at.y1, at.x2, at.y2, c);
         break;
     case Shape::outlineAndAux:
-        platform::runBox(run, at.x1, at.y1, at.x2, at.y2, ci);
-        platform::runPixel(run, at.auxX, at.auxY, ci);
+        platform::drawBox(at.x1, at.y1, at.x2, at.y2, c);
+        platform::setPixel(at.auxX, at.auxY, c);
         break;
     case Shape::twoCircles:
-        platform::runCircle(run, at.x1, at.y1, look.radius, ci, 1.0f, roundSquash);
-        platform::runCircle(run, at.x2, at.y2, look.radius, ci, 1.0f, roundSquash);
+        platform::drawCircle(at.x1, at.y1, look.radius, c);
+        platform::drawCircle(at.x2, at.y2, look.radius, c);
         break;
     case Shape::circle:
-        platform::runCircle(run, at.x1, at.y1, look.radius, ci, 1.0f, roundSquash);
+        platform::drawCircle(at.x1, at.y1, look.radius, c);
         break;
     case Shape::flatEllipse:
-        platform::runCircle(run, at.x1, at.y1, at.radius, ci, flatAspect, flatSquash);
+        platform::drawCircle(at.x1, at.y1, at.radius, c, flatAspect);
         break;
     }
-    platform::endShapeRun(run);
 }
 
 void drawShape(Table t, int number, std::optional<float> colour) {

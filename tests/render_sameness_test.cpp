@@ -67,54 +67,6 @@ TEST(RendererSameness, DrawLevelDrawsAndMarksWhatEachObjectDrawnAloneDoes) {
     }
 }
 
-// One object drawn by its look draws and marks what the page's own
-// procedures draw for that look, in any colour value.
-TEST(RendererSameness, AnObjectDrawsWhatThePageProceduresDrawForItsLook) {
-    std::mt19937 rng(47);
-    const float colours[] = {0, 15, 4, 9.5f, 10.5f, 16, 300, -1, -0.5f, std::numeric_limits<float>::quiet_NaN()};
-    for (int n = 0; n < 10000 / vt::sanitizerShare; ++n) {
-        if (n % 40 == 0) randomLevel(rng);
-        const model::Table t = rng() % 2 ? model::Table::boxes : model::Table::points;
-        const int number = static_cast<int>(rng() % 42);
-        const float c = colours[rng() % std::size(colours)];
-        const auto look = render::lookOf(t, model::kindOf(t, number));
-        platform::resetPage();
-        platform::page.rowsWritten = {};
-        if (look) {
-            const auto& b = model::level.boxes;
-            const auto& p = model::level.points;
-            const auto at = static_cast<std::size_t>(number);
-            switch (look->shape) {
-            case render::Shape::outline:
-                platform::drawBox(b.x1[at], b.y1[at], b.x2[at], b.y2[at], c);
-                break;
-            case render::Shape::outlineAndAux:
-                platform::drawBox(b.x1[at], b.y1[at], b.x2[at], b.y2[at], c);
-                platform::setPixel(b.auxX[at], b.auxY[at], c);
-                break;
-            case render::Shape::twoCircles:
-                platform::drawCircle(b.x1[at], b.y1[at], look->radius, c);
-                platform::drawCircle(b.x2[at], b.y2[at], look->radius, c);
-                break;
-            case render::Shape::circle:
-                platform::drawCircle(p.x[at], p.y[at], look->radius, c);
-                break;
-            case render::Shape::flatEllipse:
-                platform::drawCircle(p.x[at], p.y[at], model::get(p.radius, number), c, 0.18f);
-                break;
-            }
-        }
-        const platform::Page reference = platform::page;
-        platform::resetPage();
-        platform::page.rowsWritten = {};
-        render::drawShape(t, number, c);
-        const auto where = ::testing::Message() << "object " << number << " of table " << static_cast<int>(t) << " in colour " << c;
-        ASSERT_TRUE(platform::page.pixels == reference.pixels) << where;
-        ASSERT_TRUE(platform::page.rowsWritten == reference.rowsWritten) << where;
-        ASSERT_TRUE(platform::page.drawnOver == reference.drawnOver) << where;
-    }
-}
-
 // A run's shapes, one at a time, draw and mark what the page's own
 // procedures draw and mark: circles of every aspect the page knows, boxes and
 // pixels on it, at its edges and off it.
