@@ -83,6 +83,17 @@ struct Page {
 
 extern Page page;
 
+// Rows y0 to y1 (or `rows`) of the page were written: both marks take them,
+// so that neither watcher misses a write.
+inline void markWritten(int y0, int y1) {
+    addRows(page.rowsWritten, y0, y1);
+    addRows(page.rowsUnshown, y0, y1);
+}
+inline void markWritten(const RowSet& rows) {
+    addRows(page.rowsWritten, rows);
+    addRows(page.rowsUnshown, rows);
+}
+
 // The 16 standard colours as 0xRRGGBB.
 extern const std::array<std::uint32_t, 16> palette;
 

@@ -62,8 +62,7 @@ const RunEllipse& makeRunEllipse(int radius, int squash) {
 }
 
 void endShapeRun(const ShapeRun& run) {
-    addRows(page.rowsWritten, run.rows);
-    addRows(page.rowsUnshown, run.rows);
+    markWritten(run.rows);
     for (int row = 0; row < cellRows; ++row) {
         const int y = row * cellSize;  // a text row's pixel rows lie in one word
         if ((run.rows[static_cast<std::size_t>(y / 64)] >> (y % 64)) & 0xFF) page.drawnOver[static_cast<std::size_t>(row)] = true;
