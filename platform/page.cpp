@@ -129,15 +129,8 @@ std::optional<EllipseAt> ellipseAt(float x, float y, float r, std::optional<floa
     // A radius that cannot be drawn draws nothing rather than ending the
     // program with the user's level unsaved.
     if (!radiusDrawable(r)) return std::nullopt;
-    double a = radius, b = radius;
-    if (aspect) {
-        double asp = *aspect;
-        if (asp <= 1) {
-            b = radius * std::abs(roundHalfEven(asp * 256)) / 256;
-        } else {
-            a = radius * std::abs(roundHalfEven(256 / asp)) / 256;
-        }
-    }
+    double a, b;
+    squashedRadii(radius, squashBy(aspect), a, b);
     double cx = toPixel(x), cy = toPixel(y);
     // Negated so that a NaN centre draws nothing too.
     if (!(cx + a + 1 >= 0 && cx - a - 1 < pageWidth && cy + b + 1 >= 0 && cy - b - 1 < pageHeight)) return std::nullopt;
@@ -236,6 +229,13 @@ void drawBox(float x1, float y1, float x2, float y2, float c) {
 void fillBox(float x1, float y1, float x2, float y2, float c) {
     int ci = colourIndex(c);
     if (ci >= 0) fillRect(toPixel(x1), toPixel(y1), toPixel(x2), toPixel(y2), ci);
+}
+
+Squash squashBy(std::optional<float> aspect) {
+    if (!aspect) return {256, false};
+    const double asp = *aspect;
+    if (asp <= 1) return {std::abs(roundHalfEven(asp * 256)), false};
+    return {std::abs(roundHalfEven(256 / asp)), true};
 }
 
 bool radiusDrawable(float r) { return r >= 0 && toPixel(r) < 32768; }
