@@ -41,8 +41,7 @@ bool onPage(double x, double y) { return x >= 0 && x < pageWidth && y >= 0 && y 
 // rows drawn over.
 void drawnOver(int y0, int y1) {
     for (int row = y0 / cellSize; row <= y1 / cellSize; ++row) page.drawnOver[static_cast<std::size_t>(row)] = true;
-    addRows(page.rowsWritten, y0, y1);
-    addRows(page.rowsUnshown, y0, y1);
+    markWritten(y0, y1);
 }
 
 void plot(int x, int y, int c) {
@@ -129,15 +128,8 @@ std::optional<EllipseAt> ellipseAt(float x, float y, float r, std::optional<floa
     // A radius that cannot be drawn draws nothing rather than ending the
     // program with the user's level unsaved.
     if (!radiusDrawable(r)) return std::nullopt;
-    double a = radius, b = radius;
-    if (aspect) {
-        double asp = *aspect;
-        if (asp <= 1) {
-            b = radius * std::abs(roundHalfEven(asp * 256)) / 256;
-        } else {
-            a = radius * std::abs(roundHalfEven(256 / asp)) / 256;
-        }
-    }
+    double a, b;
+    squashedRadii(radius, squashBy(aspect), a, b);
     double cx = toPixel(x), cy = toPixel(y);
     // Negated so that a NaN centre draws nothing too.
     if (!(cx + a + 1 >= 0 && cx - a - 1 < pageWidth && cy + b + 1 >= 0 && cy - b - 1 < pageHeight)) return std::nullopt;
@@ -244,6 +236,13 @@ void fillBox(float x1, float y1, float x2, float y2, float c) {
     if (ci >= 0) fillRect(toPixel(x1), toPixel(y1), toPixel(x2), toPixel(y2), ci);
 }
 
+Squash squashBy(std::optional<float> aspect) {
+    if (!aspect) return {256, false};
+    const double asp = *aspect;
+    if (asp <= 1) return {std::abs(roundHalfEven(asp * 256)), false};
+    return {std::abs(roundHalfEven(256 / asp)), true};
+}
+
 bool radiusDrawable(float r) { return r >= 0 && toPixel(r) < 32768; }
 
 void drawCircle(float x, float y, float r, float c, std::optional<float> aspect) {
@@ -260,8 +259,7 @@ void ellipsePixels(double a, double b, int& ra, int& rb, std::vector<int>& pageO
 }
 
 void paintCells(std::size_t row, const CellText* texts, const RowCells& cells, const GlyphRows& glyphs) {
-    addRows(page.rowsWritten, static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
-    addRows(page.rowsUnshown, static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
+    markWritten(static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
     CellText* shown = &page.cells[row * cellColumns];
     std::uint8_t* first = &page.pixels[row * cellSize * pageWidth];
     auto colourOf = [](CellText text) { return 0x0101010101010101u * (text >> 8); };
@@ -305,8 +303,7 @@ void scrollTextRowUp() {
     std::fill(page.cells.end() - cellColumns, page.cells.end(), blankCell);
     std::copy(page.drawnOver.begin() + 1, page.drawnOver.end(), page.drawnOver.begin());
     page.drawnOver.back() = false;
-    addRows(page.rowsWritten, 0, pageHeight - 1);
-    addRows(page.rowsUnshown, 0, pageHeight - 1);
+    markWritten(0, pageHeight - 1);
 }
 
 void copyRowsToPage(const std::array<std::uint8_t, pageWidth * pageHeight>& pixels, const RowSet& rows) {
@@ -319,32 +316,29 @@ void copyRowsToPage(const std::array<std::uint8_t, pageWidth * pageHeight>& pixe
 
 namespace {
 
-// The page's marks with the rows where the page and other differ added.
-void markRowsDiffering(const Page& other, RowSet& written, RowSet& unshown) {
-    written = page.rowsWritten;
-    unshown = page.rowsUnshown;
+// The rows where the page and other differ.
+RowSet rowsDiffering(const Page& other) {
+    RowSet rows{};
     for (int y = 0; y < pageHeight; ++y) {
         const std::size_t at = static_cast<std::size_t>(y * pageWidth);
-        if (std::memcmp(&page.pixels[at], &other.pixels[at], pageWidth) != 0) {
-            addRows(written, y, y);
-            addRows(unshown, y, y);
-        }
+        if (std::memcmp(&page.pixels[at], &other.pixels[at], pageWidth) != 0) addRows(rows, y, y);
     }
+    return rows;
 }
 
 }  // namespace
 
 void restorePage(const Page& saved) {
-    RowSet written, unshown;
-    markRowsDiffering(saved, written, unshown);
+    const RowSet differing = rowsDiffering(saved);
+    const RowSet written = page.rowsWritten, unshown = page.rowsUnshown;
     page = saved;
     page.rowsWritten = written;
     page.rowsUnshown = unshown;
+    markWritten(differing);
 }
 
 void swapPage(Page& other) {
-    RowSet written, unshown;
-    markRowsDiffering(other, written, unshown);
+    const RowSet differing = rowsDiffering(other);
     page.pixels.swap(other.pixels);
     page.cells.swap(other.cells);
     page.drawnOver.swap(other.drawnOver);
@@ -353,16 +347,14 @@ void swapPage(Page& other) {
     std::swap(page.textColor, other.textColor);
     other.rowsWritten = page.rowsWritten;
     other.rowsUnshown = page.rowsUnshown;
-    page.rowsWritten = written;
-    page.rowsUnshown = unshown;
+    markWritten(differing);
 }
 
 void clearScreen() {
     page.pixels.fill(0);
     page.cells.fill(blankCell);
     page.drawnOver.fill(false);
-    addRows(page.rowsWritten, 0, pageHeight - 1);
-    addRows(page.rowsUnshown, 0, pageHeight - 1);
+    markWritten(0, pageHeight - 1);
     page.textRow = 1;
     page.textCol = 1;
 }
