@@ -269,7 +269,7 @@ void paintCells(std::size_t row, const CellText* texts, const RowCells& cells, c
             std::uint8_t* line = first + c * cellSize;
 #if defined(__SSE2__)
             // Two cells side by side at once: the stores, not the glyphs, take the time.
-            if ((bits >> (c % 64 + 1)) & 1 && c % 64 != 63) {
+            if (c % 64 != 63 && (bits >> (c % 64 + 1)) & 1) {
                 const std::array<std::uint64_t, cellSize>&left = glyphs[texts[c] & 0xFF], &right = glyphs[texts[c + 1] & 0xFF];
                 const __m128i colours =
                     _mm_set_epi64x(static_cast<long long>(colourOf(texts[c + 1])), static_cast<long long>(colourOf(texts[c])));
