@@ -18,6 +18,8 @@
 #include "core/modified.h"
 #include "core/startup.h"
 #include "platform/keyboard.h"
+#include "platform/page.h"
+#include "render/shapes.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -95,6 +97,7 @@ TEST(FrameSameness, FramesComposedFromChangesAreTheFramesComposedWhole) {
     const fs::path was = fs::current_path();
     fs::current_path(dir);
 
+    window::drawToolIcons();
     Sessions sessions;
     platform::useKeyboard(sessions);
     for (int n = 0; sessions.waits < 12000 / share; ++n) {
@@ -107,6 +110,39 @@ TEST(FrameSameness, FramesComposedFromChangesAreTheFramesComposedWhole) {
     EXPECT_EQ(sessions.wrongModified, 0);
     fs::current_path(was);
     fs::remove_all(dir);
+}
+
+// Each tool that places a kind shows it in its own slot, in the kind's
+// colour, and the page is left as an empty page: the editor, or the list of
+// recovery copies before it, never sees the icons.
+TEST(ToolIcons, EachKindInItsSlotAndThePageLeftEmpty) {
+    platform::setPixel(5, 5, 9);
+    window::drawToolIcons();
+    const window::ToolRowPixels& icons = window::toolIcons();
+    std::vector<int> slotOf(window::frameWidth, -1);
+    for (std::size_t i = 0; i < window::mouseTools.size(); ++i)
+        for (int x = 0; x < window::toolSlotWidth; ++x)
+            slotOf[static_cast<std::size_t>(window::firstToolLeft + static_cast<int>(i) * window::toolSlotWidth + x)] = static_cast<int>(i);
+    std::vector<int> drawn(window::mouseTools.size(), 0);
+    for (std::size_t at = 0; at < icons.size(); ++at) {
+        if (icons[at] == 0) continue;
+        const int slot = slotOf[at % window::frameWidth];
+        ASSERT_GE(slot, 0) << "icon pixel outside the slots at column " << at % window::frameWidth;
+        const window::MouseTool& t = window::mouseTools[static_cast<std::size_t>(slot)];
+        const auto look = render::lookOf(t.table, t.kind);
+        ASSERT_TRUE(look) << "pixels in the slot of " << (t.key.empty() ? "move" : t.key);
+        EXPECT_EQ(icons[at], look->colour) << "tool " << t.key;
+        ++drawn[static_cast<std::size_t>(slot)];
+    }
+    for (std::size_t i = 0; i < window::mouseTools.size(); ++i)
+        EXPECT_EQ(drawn[i] > 0, !window::mouseTools[i].key.empty()) << "tool " << i;
+    const platform::Page drawnOn = platform::page;
+    platform::resetPage();
+    EXPECT_EQ(drawnOn.pixels, platform::page.pixels);
+    EXPECT_EQ(drawnOn.cells, platform::page.cells);
+    EXPECT_EQ(drawnOn.textRow, platform::page.textRow);
+    EXPECT_EQ(drawnOn.textCol, platform::page.textCol);
+    EXPECT_EQ(drawnOn.textColor, platform::page.textColor);
 }
 
 }  // namespace
