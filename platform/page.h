@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -144,9 +145,10 @@ void scrollTextRowUp();
 void copyRowsToPage(const std::array<std::uint8_t, pageWidth * pageHeight>& pixels, const RowSet& rows);
 // The page back as it was saved, marking every row that this changes.
 void restorePage(const Page& saved);
-// The page and `other` change places, as restorePage(other) would with the
-// page going to other, but with no page copied on the way.
-void swapPage(Page& other);
+// Draws with `draw` on the page cleared as resetPage clears it, and moves
+// the drawing, its text and its marks into out; the page is then again as it
+// was, marks and all: nothing of it counts as written. Only out is a copy.
+void drawAside(Page& out, const std::function<void()>& draw);
 // Whole page to colour 0, text position to row 1, column 1.
 void clearScreen();
 // The page as a fresh program has it: black, text at 1/1 in colour 15.
