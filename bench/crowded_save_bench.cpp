@@ -51,11 +51,12 @@ void saveWithBackup(benchmark::State& state, bool crowded) {
     levelfile::writeLevelFile();
     float x = 0;
     for (auto _ : state) {
-        // Other bytes each time, so each save keeps a backup.
+        // Other bytes each time, so each save keeps a backup; made once for
+        // the backup's check and the file, as the editor's save makes them.
         model::level.boxes.x1[1] = ++x;
-        const std::string path = levelfile::levelFileName();
-        benchmark::DoNotOptimize(core::keepBackupOf(path, levelfile::levelText(model::level)));
-        levelfile::writeLevelFile();
+        const std::string bytes = levelfile::levelText(model::level);
+        benchmark::DoNotOptimize(core::keepBackupOf(levelfile::levelFileName(), bytes));
+        levelfile::writeLevelFileText(bytes);
     }
 }
 

@@ -62,13 +62,14 @@ struct Session : platform::Keyboard {
     }
 };
 
-// The editor started where config.dat names the scratch directory, with
-// the full level as level 999.
+// The editor's whole run, on the session's stack.
 void runEditor() { core::runEditor({}); }
 
 }  // namespace
 
 PairedRow propertyKeyRow() {
+    // The editor starts where config.dat names the scratch directory, with
+    // the full level as level 999.
     fullLevel();
     model::editor.levelNum = "999";
     levelfile::writeLevelFile();

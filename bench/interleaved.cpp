@@ -3,7 +3,6 @@
 #include <time.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace bench {
 
@@ -22,12 +21,20 @@ double perCall(const Batched& f, int calls) {
     return (threadNs() - start) / calls;
 }
 
-double median(std::vector<double> v, double at = 0.5) {
-    std::sort(v.begin(), v.end());
-    return v[static_cast<std::size_t>(std::lround(at * static_cast<double>(v.size() - 1)))];
+}  // namespace
+
+Spread spreadOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t last = values.size() - 1;
+    return {values[last / 2], values[last / 4], values[(3 * last + 3) / 4]};
 }
 
-}  // namespace
+Paired pairedOf(const std::vector<double>& oursNs, const std::vector<double>& floorNs) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < oursNs.size(); ++i) ratios.push_back(oursNs[i] / floorNs[i]);
+    const Spread r = spreadOf(ratios);
+    return {spreadOf(oursNs).median, spreadOf(floorNs).median, r.median, r.low, r.high};
+}
 
 Paired timePaired(const std::function<void()>& ours, const std::function<void()>& floor, int rounds, double batchNs) {
     const auto batched = [](const std::function<void()>& f) {
@@ -47,21 +54,9 @@ Paired timePaired(const Batched& ours, const Batched& floor, int rounds, double 
         return std::max(1, static_cast<int>(batchNs / perCall(f, calls)));
     };
     const int oursCalls = callsFor(ours), floorCalls = callsFor(floor);
-    std::vector<double> o, f, r;
-    for (int i = 0; i < rounds; ++i) {
-        double a, b;
-        if (i % 2) {
-            a = perCall(ours, oursCalls);
-            b = perCall(floor, floorCalls);
-        } else {
-            b = perCall(floor, floorCalls);
-            a = perCall(ours, oursCalls);
-        }
-        o.push_back(a);
-        f.push_back(b);
-        r.push_back(a / b);
-    }
-    return {median(o), median(f), median(r), median(r, 0.25), median(r, 0.75)};
+    const InTurn<double> t =
+        inTurn(rounds, [&] { return perCall(ours, oursCalls); }, [&] { return perCall(floor, floorCalls); });
+    return pairedOf(t.ours, t.floor);
 }
 
 }  // namespace bench

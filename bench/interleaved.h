@@ -8,10 +8,43 @@
 
 namespace bench {
 
+// The median of some figures and their quartiles, taken outward (of three,
+// their range).
+struct Spread {
+    double median, low, high;
+};
+Spread spreadOf(std::vector<double> values);
+
+// What ours() and floor() gave, round by round.
+template <class T>
+struct InTurn {
+    std::vector<T> ours, floor;
+};
+
+// `rounds` rounds of ours() and floor(): the floor goes first in even
+// rounds, ours in odd ones.
+template <class Ours, class Floor>
+auto inTurn(int rounds, Ours ours, Floor floor) {
+    InTurn<decltype(ours())> t;
+    for (int i = 0; i < rounds; ++i) {
+        if (i % 2) {
+            t.ours.push_back(ours());
+            t.floor.push_back(floor());
+        } else {
+            t.floor.push_back(floor());
+            t.ours.push_back(ours());
+        }
+    }
+    return t;
+}
+
 struct Paired {
     double oursNs, floorNs;          // medians of one call
     double ratio, lowRatio, highRatio;  // median of the rounds' ratios, and their quartiles
 };
+
+// The figures of rounds in turn, in ns, and their ratios round by round.
+Paired pairedOf(const std::vector<double>& oursNs, const std::vector<double>& floorNs);
 
 // `rounds` rounds; each times a batch of calls of ours and of floor (which
 // goes first alternates), batches sized to take about `batchNs`.

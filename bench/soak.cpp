@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 #include <stdexcept>
+#include <vector>
 
 #include "bench/full_level.h"
 
@@ -17,8 +18,7 @@ namespace fs = std::filesystem;
 
 // Cursor keys, placements, property edits, saves and loads at random; the
 // runner writes end.txt only when it got through all of them. Written as it
-// is made, since memory this process holds would count for the runner too:
-// a spawned child's peak memory includes its parent's.
+// is made: a million keys' script is never held whole.
 void writeRandomSession(std::ostream& script, long keys, unsigned seed) {
     std::mt19937 random(seed);
     auto pick = [&](auto& choices) { return choices[random() % choices.size()]; };

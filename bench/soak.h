@@ -4,7 +4,6 @@
 // the other in one directory. Peak memory must not grow with the length of
 // the session.
 #include <string>
-#include <vector>
 
 #include "bench/whole_process.h"
 

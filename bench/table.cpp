@@ -1,11 +1,12 @@
-// make bench: every figure beside its floor, as one table. Each benchmark
-// runs 9 times; the table shows medians of CPU time.
+// make bench: every figure beside its floor, as one table. The rows timed in
+// turn (interleaved.h), the whole processes and the soak say how they are
+// timed; the other benchmarks run 9 times each, and the table shows their
+// medians of CPU time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -82,6 +83,13 @@ std::string timeText(double ns) {
     return buf;
 }
 
+// A median ratio and its spread: "0.80 (0.73-0.85)".
+std::string ratioText(double median, double low, double high) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.2f (%.2f-%.2f)", median, low, high);
+    return buf;
+}
+
 void printRow(const std::string& figure, const std::string& ours, const std::string& floor, const std::string& ratio,
               const std::string& goal, bool meets) {
     std::printf("| %s | %s | %s | %s | %s | %s |\n", figure.c_str(), ours.c_str(), floor.c_str(), ratio.c_str(), goal.c_str(),
@@ -111,14 +119,14 @@ int main(int argc, char** argv) {
     pairedRows.push_back(bench::saveCallsRow());
     for (bench::PairedRow& r : bench::levelToolRows()) pairedRows.push_back(r);
     for (const bench::PairedRow& r : pairedRows) {
-        char ratio[48], goal[16];
-        std::snprintf(ratio, sizeof ratio, "%.2f (%.2f-%.2f)", r.paired.ratio, r.paired.lowRatio, r.paired.highRatio);
+        char goal[16];
         std::snprintf(goal, sizeof goal, "≤ %.1f ×", r.goal);
-        printRow(r.figure, timeText(r.paired.oursNs), timeText(r.paired.floorNs) + " " + r.floorName, ratio, goal,
-                 r.paired.ratio <= r.goal);
+        printRow(r.figure, timeText(r.paired.oursNs), timeText(r.paired.floorNs) + " " + r.floorName,
+                 ratioText(r.paired.ratio, r.paired.lowRatio, r.paired.highRatio), goal, r.paired.ratio <= r.goal);
     }
     if (pairedOnly) return 0;
-    // First, while this process is small: a child's peak memory counts its parent's.
+    // The soak first: the longest part, started from the small launcher, so
+    // that what this process holds does not count in its peaks.
     std::fprintf(stderr, "measuring (about two minutes)...\n");
     const bench::Soak soak = bench::measureSoak(VEXO_HEADLESS_BIN);
     Medians medians;
@@ -156,11 +164,10 @@ int main(int argc, char** argv) {
     printRow("100,000-key headless session, peak memory", ours, floor, spread, "< 2 MB more", p.extraMegabytes.median < 2);
 
     std::snprintf(ours, sizeof ours, "%.1f MB", soak.million);
-    char soakFloor[64], ratio[32];
+    char soakFloor[64];
     std::snprintf(soakFloor, sizeof soakFloor, "%.1f MB after 10,000 keys (%.1f MB after 100,000)", soak.tenThousand,
                   soak.hundredThousand);
-    std::snprintf(ratio, sizeof ratio, "%.2f (%.2f-%.2f)", soak.growth.median, soak.growth.low, soak.growth.high);
-    printRow("1,000,000 random keys, peak memory", ours, soakFloor, ratio, "≤ 1.1 ×", soak.growth.median <= 1.1);
-    std::filesystem::remove_all(benchDir());
+    printRow("1,000,000 random keys, peak memory", ours, soakFloor,
+             ratioText(soak.growth.median, soak.growth.low, soak.growth.high), "≤ 1.1 ×", soak.growth.median <= 1.1);
     return 0;
 }

@@ -4,7 +4,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -49,36 +48,33 @@ std::string sessionScript(int keys) {
 
 }  // namespace
 
-Spread spreadOf(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t last = values.size() - 1;
-    // The quartiles outward, so that three values give their range.
-    return {values[last / 2], values[last / 4], values[(3 * last + 3) / 4]};
-}
-
-ProcessCost runProcess(const std::string& binary, const std::string& script, const std::string& dir) {
-    const std::string result = dir + "launcher-result";
+double runCommand(const std::vector<std::string>& command) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    // Through the small launcher, so that the peak is the runner's own.
-    std::vector<char*> argv{const_cast<char*>(VEXO_LAUNCHER_BIN), const_cast<char*>(result.c_str()),
-                            const_cast<char*>(dir.c_str()), const_cast<char*>(binary.c_str()),
-                            const_cast<char*>(script.c_str()), nullptr};
+    std::vector<char*> argv;
+    for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        throw std::runtime_error("cannot start " + binary);
     int status = 0;
-    waitpid(pid, &status, 0);
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) != pid)
+        throw std::runtime_error("cannot run " + command[0]);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(command[0] + " " + command[1] + " failed");
+    return seconds;
+}
+
+ProcessCost runProcess(const std::string& binary, const std::string& script, const std::string& dir) {
+    const std::string result = dir + "launcher-result";
+    // Through the small launcher, so that the peak is the runner's own.
+    const double seconds = runCommand({VEXO_LAUNCHER_BIN, result, dir, binary, script});
     int exitStatus = -1;
     long kilobytes = 0;
     std::ifstream(result) >> exitStatus >> kilobytes;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || exitStatus != 0)
-        throw std::runtime_error(binary + " failed on " + script);
+    if (exitStatus != 0) throw std::runtime_error(binary + " failed on " + script);
     return {seconds, static_cast<double>(kilobytes) / 1024};
 }
 
@@ -88,18 +84,13 @@ WholeProcess measureWholeProcess(const std::string& headlessBinary, int keys) {
     std::ofstream(dir + "config.dat", std::ios::binary) << '"' << dir << "levels/\"\r\n";
     std::ofstream(dir + "session.keys", std::ios::binary) << sessionScript(keys);
     std::ofstream(dir + "empty.keys", std::ios::binary);
-    // In turn, which goes first alternating, so that both share what the machine leaves them.
+    // In turn, so that both share what the machine leaves them.
     constexpr int pairs = 9;
+    const InTurn<ProcessCost> t = inTurn(pairs, [&] { return runProcess(headlessBinary, dir + "session.keys", dir); },
+                                         [&] { return runProcess(headlessBinary, dir + "empty.keys", dir); });
     std::vector<double> extraSeconds, extraMegabytes, emptySeconds, emptyMegabytes;
     for (int i = 0; i < pairs; ++i) {
-        ProcessCost script{}, empty{};
-        if (i % 2 == 0) {
-            script = runProcess(headlessBinary, dir + "session.keys", dir);
-            empty = runProcess(headlessBinary, dir + "empty.keys", dir);
-        } else {
-            empty = runProcess(headlessBinary, dir + "empty.keys", dir);
-            script = runProcess(headlessBinary, dir + "session.keys", dir);
-        }
+        const ProcessCost &script = t.ours[static_cast<std::size_t>(i)], &empty = t.floor[static_cast<std::size_t>(i)];
         extraSeconds.push_back(script.seconds - empty.seconds);
         extraMegabytes.push_back(script.megabytes - empty.megabytes);
         emptySeconds.push_back(empty.seconds);

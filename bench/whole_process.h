@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/interleaved.h"
+
 namespace bench {
 
 // One run: wall time and peak resident memory.
@@ -11,12 +13,6 @@ struct ProcessCost {
     double seconds;
     double megabytes;
 };
-
-// The median of some figures and their quartiles (of three, their range).
-struct Spread {
-    double median, low, high;
-};
-Spread spreadOf(std::vector<double> values);
 
 struct WholeProcess {
     int keys;
@@ -29,5 +25,9 @@ WholeProcess measureWholeProcess(const std::string& headlessBinary, int keys);
 
 // The binary once on the script (a path), in dir.
 ProcessCost runProcess(const std::string& binary, const std::string& script, const std::string& dir);
+
+// The command run once, its output to /dev/null: its wall time in seconds.
+// Raised when it cannot start or does not end with status 0.
+double runCommand(const std::vector<std::string>& command);
 
 }  // namespace bench

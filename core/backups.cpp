@@ -75,8 +75,8 @@ std::string keepBackupOf(const std::string& levelPath, const std::string& newByt
             removeOldest(dir, prefix);
         }
     } catch (const platform::Failure& f) {
-        return "vexoedit: " + platform::lastPartOf(levelPath) + " is saved without a backup of the version it replaces (error " +
-               std::to_string(f.number) + ")\n";
+        return platform::lastPartOf(levelPath) + " is saved without a backup of the version it replaces (error " +
+               std::to_string(f.number) + ")";
     }
     return "";
 }

@@ -9,8 +9,9 @@ namespace core {
 constexpr int backupsPerLevel = 20;
 
 // Keeps the file at levelPath unless it is missing or already holds
-// newBytes. Gives, when the backup cannot be kept, the line to say once the
-// save is done: the save goes on without it.
+// newBytes. Gives, when the backup cannot be kept, the words to say once the
+// save is done, without a program's name or line end: the save goes on
+// without it.
 std::string keepBackupOf(const std::string& levelPath, const std::string& newBytes);
 
 }  // namespace core

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <optional>
 
 #include "platform/failure.h"
 #include "platform/file_system.h"
@@ -18,6 +19,8 @@ namespace {
 
 constexpr const char* rememberedName = "last-config";
 bool remembering = false;
+// The remembered path as last read or written here, if it was.
+std::optional<std::string> rememberedAtStart;
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
@@ -38,15 +41,15 @@ std::string rememberedConfigFile() {
 
 void chooseConfigFile(const std::string& named, bool useRemembered) {
     remembering = useRemembered;
-    std::string remembered;
+    rememberedAtStart.reset();
     if (!named.empty()) {
         configFile = named;
         configSource = ConfigSource::option;
     } else if (platform::nameTaken("config.dat") || !useRemembered) {
         configFile = "config.dat";
         configSource = ConfigSource::currentDirectory;
-    } else if (!(remembered = rememberedConfigFile()).empty()) {
-        configFile = remembered;
+    } else if (rememberedAtStart = rememberedConfigFile(); !rememberedAtStart->empty()) {
+        configFile = *rememberedAtStart;
         configSource = ConfigSource::remembered;
     } else {
         configFile = "config.dat";
@@ -58,9 +61,10 @@ void rememberConfigFile() {
     if (!remembering) return;
     std::error_code ec;
     const std::string path = std::filesystem::absolute(configFile, ec).lexically_normal().string();
-    if (ec || path == rememberedConfigFile()) return;
+    if (ec || path == (rememberedAtStart ? *rememberedAtStart : rememberedConfigFile())) return;
     try {
         platform::writeFileAtomically(platform::configDirectory() + rememberedName, path + "\n");
+        rememberedAtStart = path;
     } catch (const platform::Failure& f) {
         platform::sayOnStandardError("vexoedit: cannot remember " + path + " for the next start (error " +
                                      std::to_string(f.number) + ")\n");

@@ -87,7 +87,7 @@ PassEnd saveLevel(const std::string&) {
         const std::string bytes = levelBytesNow();
         const std::string backupTrouble = keepBackupOf(levelfile::levelFileName(), bytes);
         noteFileTask(FileTask::save, [&bytes] { levelfile::writeLevelFileText(bytes); });
-        platform::sayOnStandardError(backupTrouble);
+        if (!backupTrouble.empty()) platform::sayOnStandardError("vexoedit: " + backupTrouble + "\n");
     } catch (const platform::Failure& f) {
         reportFailure(f.number);
         startEditing();

@@ -101,8 +101,8 @@ int runEditor(const Start& start) {
                 if (notice) platform::sayOnStandardError(*notice + '\n');
             }
             if (stateTrouble) {
-                platform::sayOnStandardError(*stateTrouble + '\n');
-                notice = passNotice = stateTrouble->substr(stateTrouble->find(' ') + 1);
+                platform::sayOnStandardError("vexoedit: " + *stateTrouble + '\n');
+                notice = passNotice = *stateTrouble;
             }
             editor.levelNum = "999";
             if (const auto warning = installPathWarning()) {

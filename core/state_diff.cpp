@@ -103,11 +103,9 @@ void diffWords(const Table& from, const Table& to, std::vector<ValueChange>& cha
 }
 
 template <class Table>
-void applyWords(Table& table, const std::vector<ValueChange>& changes, Side side) {
-    for (const ValueChange& c : changes) {
-        const std::uint32_t w = side == Side::before ? c.before : c.after;
-        std::memcpy(reinterpret_cast<unsigned char*>(&table) + 4 * std::size_t{c.word}, &w, 4);
-    }
+void applyWord(Table& table, const ValueChange& c, Side side) {
+    const std::uint32_t w = side == Side::before ? c.before : c.after;
+    std::memcpy(reinterpret_cast<unsigned char*>(&table) + 4 * std::size_t{c.word}, &w, 4);
 }
 
 }  // namespace
@@ -116,7 +114,7 @@ void diffLevel(const model::Level& from, const model::Level& to, std::vector<Val
     diffWords(from, to, changes);
 }
 void applyChanges(model::Level& level, const std::vector<ValueChange>& changes, Side side) {
-    applyWords(level, changes, side);
+    for (const ValueChange& c : changes) applyWord(level, c, side);
 }
 
 namespace {
@@ -221,10 +219,7 @@ void unpackChanges(const std::uint8_t* begin, const std::uint8_t* end, std::vect
 }
 
 void applyPackedChanges(model::Level& level, const std::uint8_t* begin, const std::uint8_t* end, Side side) {
-    forEachPackedChange(begin, end, [&](const ValueChange& c) {
-        const std::uint32_t w = side == Side::before ? c.before : c.after;
-        std::memcpy(reinterpret_cast<unsigned char*>(&level) + 4 * std::size_t{c.word}, &w, 4);
-    });
+    forEachPackedChange(begin, end, [&](const ValueChange& c) { applyWord(level, c, side); });
 }
 
 }  // namespace core

@@ -14,7 +14,7 @@ std::optional<std::string> checkStateDirectory() {
         platform::stateDirectory();
     } catch (const platform::StateDirectoryDistrusted& d) {
         usable = false;
-        return "vexoedit: recovery copies and backups are off for this run: " + d.why;
+        return "recovery copies and backups are off for this run: " + d.why;
     } catch (const platform::Failure&) {
         // Not there and not to be made: recovery and backups say so when they need it.
     }

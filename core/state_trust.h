@@ -7,7 +7,8 @@
 
 namespace core {
 
-// Decides for the run; gives the line that says why they are off, if they are.
+// Decides for the run; gives the words that say why they are off, if they
+// are, without a program's name.
 std::optional<std::string> checkStateDirectory();
 
 bool stateDirectoryUsable();

@@ -418,9 +418,9 @@ bool undoStep() {
     backToPlace();
     moveAll(s, Side::before);
     // Shown as it stood when the step's key came; the place stays before the step.
-    applyPackedRuns(lastWait.pixels, keyPixelsOf(s), levelOf(s), Side::after);
     stepKeyPixels.clear();
     unpackRuns(keyPixelsOf(s), levelOf(s), stepKeyPixels);
+    applyRuns(lastWait.pixels, stepKeyPixels, Side::after);
     Rows keyRows{};
     markRows(stepKeyPixels, keyRows);
     platform::copyRowsToPage(lastWait.pixels, keyRows);

@@ -42,8 +42,7 @@ bool onPage(double x, double y) { return x >= 0 && x < pageWidth && y >= 0 && y 
 // rows drawn over.
 void drawnOver(int y0, int y1) {
     for (int row = y0 / cellSize; row <= y1 / cellSize; ++row) page.drawnOver[static_cast<std::size_t>(row)] = true;
-    addRows(page.rowsWritten, y0, y1);
-    addRows(page.rowsUnshown, y0, y1);
+    markWritten(y0, y1);
 }
 
 void plot(int x, int y, int c) {
@@ -130,15 +129,8 @@ std::optional<EllipseAt> ellipseAt(float x, float y, float r, std::optional<floa
     // A radius that cannot be drawn draws nothing rather than ending the
     // program with the user's level unsaved.
     if (!radiusDrawable(r)) return std::nullopt;
-    double a = radius, b = radius;
-    if (aspect) {
-        double asp = *aspect;
-        if (asp <= 1) {
-            b = radius * std::abs(roundHalfEven(asp * 256)) / 256;
-        } else {
-            a = radius * std::abs(roundHalfEven(256 / asp)) / 256;
-        }
-    }
+    double a, b;
+    squashedRadii(radius, squashBy(aspect), a, b);
     double cx = toPixel(x), cy = toPixel(y);
     // Negated so that a NaN centre draws nothing too.
     if (!(cx + a + 1 >= 0 && cx - a - 1 < pageWidth && cy + b + 1 >= 0 && cy - b - 1 < pageHeight)) return std::nullopt;
@@ -239,6 +231,13 @@ void fillBox(float x1, float y1, float x2, float y2, float c) {
     if (ci >= 0) fillRect(toPixel(x1), toPixel(y1), toPixel(x2), toPixel(y2), ci);
 }
 
+Squash squashBy(std::optional<float> aspect) {
+    if (!aspect) return {256, false};
+    const double asp = *aspect;
+    if (asp <= 1) return {std::abs(roundHalfEven(asp * 256)), false};
+    return {std::abs(roundHalfEven(256 / asp)), true};
+}
+
 bool radiusDrawable(float r) { return r >= 0 && toPixel(r) < 32768; }
 
 void drawCircle(float x, float y, float r, float c, std::optional<float> aspect) {
@@ -257,16 +256,14 @@ void ellipsePixels(double a, double b, int& ra, int& rb, std::vector<int>& pageO
 void paintCell(std::size_t index, CellText text, const std::array<std::uint64_t, cellSize>& rows) {
     page.cells[index] = text;
     const std::size_t row = index / cellColumns, col = index % cellColumns;
-    addRows(page.rowsWritten, static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
-    addRows(page.rowsUnshown, static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
+    markWritten(static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
     auto* line = &page.pixels[(row * cellSize * pageWidth) + col * cellSize];
     for (int y = 0; y < cellSize; ++y, line += pageWidth) std::memcpy(line, &rows[static_cast<std::size_t>(y)], cellSize);
 }
 
 void paintCells(std::size_t index, const CellText* texts, std::size_t n, const GlyphRows& glyphs) {
     const std::size_t row = index / cellColumns, col = index % cellColumns;
-    addRows(page.rowsWritten, static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
-    addRows(page.rowsUnshown, static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
+    markWritten(static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
     std::uint8_t* cell = &page.pixels[(row * cellSize * pageWidth) + col * cellSize];
     for (std::size_t i = 0; i < n; ++i, cell += cellSize) {
         const CellText text = texts[i];
@@ -288,8 +285,7 @@ void scrollTextRowUp() {
     std::fill(page.cells.end() - cellColumns, page.cells.end(), blankCell);
     std::copy(page.drawnOver.begin() + 1, page.drawnOver.end(), page.drawnOver.begin());
     page.drawnOver.back() = false;
-    addRows(page.rowsWritten, 0, pageHeight - 1);
-    addRows(page.rowsUnshown, 0, pageHeight - 1);
+    markWritten(0, pageHeight - 1);
 }
 
 void copyRowsToPage(const std::array<std::uint8_t, pageWidth * pageHeight>& pixels, const RowSet& rows) {
@@ -302,32 +298,29 @@ void copyRowsToPage(const std::array<std::uint8_t, pageWidth * pageHeight>& pixe
 
 namespace {
 
-// The page's marks with the rows where the page and other differ added.
-void markRowsDiffering(const Page& other, RowSet& written, RowSet& unshown) {
-    written = page.rowsWritten;
-    unshown = page.rowsUnshown;
+// The rows where the page and other differ.
+RowSet rowsDiffering(const Page& other) {
+    RowSet rows{};
     for (int y = 0; y < pageHeight; ++y) {
         const std::size_t at = static_cast<std::size_t>(y * pageWidth);
-        if (std::memcmp(&page.pixels[at], &other.pixels[at], pageWidth) != 0) {
-            addRows(written, y, y);
-            addRows(unshown, y, y);
-        }
+        if (std::memcmp(&page.pixels[at], &other.pixels[at], pageWidth) != 0) addRows(rows, y, y);
     }
+    return rows;
 }
 
 }  // namespace
 
 void restorePage(const Page& saved) {
-    RowSet written, unshown;
-    markRowsDiffering(saved, written, unshown);
+    const RowSet differing = rowsDiffering(saved);
+    const RowSet written = page.rowsWritten, unshown = page.rowsUnshown;
     page = saved;
     page.rowsWritten = written;
     page.rowsUnshown = unshown;
+    markWritten(differing);
 }
 
 void swapPage(Page& other) {
-    RowSet written, unshown;
-    markRowsDiffering(other, written, unshown);
+    const RowSet differing = rowsDiffering(other);
     page.pixels.swap(other.pixels);
     page.cells.swap(other.cells);
     page.drawnOver.swap(other.drawnOver);
@@ -336,16 +329,14 @@ void swapPage(Page& other) {
     std::swap(page.textColor, other.textColor);
     other.rowsWritten = page.rowsWritten;
     other.rowsUnshown = page.rowsUnshown;
-    page.rowsWritten = written;
-    page.rowsUnshown = unshown;
+    markWritten(differing);
 }
 
 void clearScreen() {
     page.pixels.fill(0);
     page.cells.fill(blankCell);
     page.drawnOver.fill(false);
-    addRows(page.rowsWritten, 0, pageHeight - 1);
-    addRows(page.rowsUnshown, 0, pageHeight - 1);
+    markWritten(0, pageHeight - 1);
     page.textRow = 1;
     page.textCol = 1;
 }

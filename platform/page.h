@@ -83,6 +83,17 @@ struct Page {
 
 extern Page page;
 
+// Rows y0 to y1 (or `rows`) of the page were written: both marks take them,
+// so that neither watcher misses a write.
+inline void markWritten(int y0, int y1) {
+    addRows(page.rowsWritten, y0, y1);
+    addRows(page.rowsUnshown, y0, y1);
+}
+inline void markWritten(const RowSet& rows) {
+    addRows(page.rowsWritten, rows);
+    addRows(page.rowsUnshown, rows);
+}
+
 // The 16 standard colours as 0xRRGGBB.
 extern const std::array<std::uint32_t, 16> palette;
 
@@ -95,6 +106,20 @@ int pixelIndex(float x, float y);
 void drawLine(float x1, float y1, float x2, float y2, float c);
 void drawBox(float x1, float y1, float x2, float y2, float c);
 void fillBox(float x1, float y1, float x2, float y2, float c);
+// How drawCircle squashes a circle by an aspect: `share` 256ths of the
+// radius, the aspect (up to 1) or its inverse (above 1) rounded to whole
+// 256ths, halves to even, is the vertical radius, or with `across` the
+// horizontal one. No aspect is a round circle: 256 256ths of the vertical.
+struct Squash {
+    double share;
+    bool across;
+};
+Squash squashBy(std::optional<float> aspect);
+// The radii drawCircle draws with, across (a) and down (b).
+inline void squashedRadii(double radius, Squash s, double& a, double& b) {
+    a = s.across ? radius * s.share / 256 : radius;
+    b = s.across ? radius : radius * s.share / 256;
+}
 // False for a radius that is negative or rounds to 32768 or more.
 bool radiusDrawable(float r);
 // Without aspect a round circle. A radius that is not drawable draws nothing.

@@ -1,7 +1,6 @@
 #include "platform/shape_run.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace platform {
@@ -15,21 +14,17 @@ std::array<std::vector<int>, 64> runEllipseOffsets;
 }  // namespace
 
 int squashOf(std::optional<float> aspect) {
-    if (!aspect) return 256;
-    const double asp = *aspect;
-    // As drawCircle rounds it: to whole 256ths, halves to even.
-    const double k = std::abs(std::nearbyint(asp <= 1 ? asp * 256 : 256 / asp));
-    if (!(k <= 256)) return -1;
-    return static_cast<int>(k) + (asp <= 1 ? 0 : 257);
+    const Squash s = squashBy(aspect);
+    if (!(s.share <= 256)) return -1;
+    return static_cast<int>(s.share) + (s.across ? 257 : 0);
 }
 
 const RunEllipse& makeRunEllipse(int radius, int squash) {
     const int key = runEllipseKey(radius, squash);
     const std::size_t place = runEllipsePlace(key);
-    // The radii as drawCircle works them out from the radius and aspect.
-    const double whole = radius;
-    const double a = squash > 256 ? whole * (squash - 257) / 256 : whole;
-    const double b = squash > 256 ? whole : whole * squash / 256;
+    const Squash s = squash > 256 ? Squash{squash - 257.0, true} : Squash{static_cast<double>(squash), false};
+    double a, b;
+    squashedRadii(radius, s, a, b);
     RunEllipse& e = runEllipses[place];
     e.key = -1;
     std::vector<int> pixels;
@@ -62,8 +57,7 @@ const RunEllipse& makeRunEllipse(int radius, int squash) {
 }
 
 void endShapeRun(const ShapeRun& run) {
-    addRows(page.rowsWritten, run.rows);
-    addRows(page.rowsUnshown, run.rows);
+    markWritten(run.rows);
     for (int row = 0; row < cellRows; ++row) {
         const int y = row * cellSize;  // a text row's pixel rows lie in one word
         if ((run.rows[static_cast<std::size_t>(y / 64)] >> (y % 64)) & 0xFF) page.drawnOver[static_cast<std::size_t>(row)] = true;

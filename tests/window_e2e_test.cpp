@@ -660,14 +660,26 @@ TEST_F(WindowE2E, KeyCardComesAndGoesAndNoKeyReachesTheEditorMeanwhile) {
     EXPECT_EQ(editor.exitStatus(20s), 0) << box.readFile("stderr.txt");
 }
 
+// Frame pixel (fx, fy) as a point of the window, which shows the frame at
+// scale 2, as an xdotool move there.
+std::string to(const std::string& window, int fx, int fy) {
+    return " mousemove --window " + window + " " + std::to_string(2 * fx + 1) + " " + std::to_string(2 * fy + 1);
+}
+
+bool mouse(const PrivateX& x, const std::string& actions) {
+    return std::system(x.run("xdotool" + actions).c_str()) == 0;
+}
+
+std::string click(const std::string& window, int x, int y, int button = 1) {
+    return to(window, x, y) + " click " + std::to_string(button);
+}
+
 // SDL drops a click that comes within 10 ms of the window taking focus, and
 // under load the two come in one batch. A first click that hands the editor
 // nothing uses that grace up: with --plain where the cursor starts, else on
 // the strip's text, right of everything it says.
 bool clickAwayFocusGrace(const PrivateX& x, const std::string& window, bool plain) {
-    const int fx = plain ? 320 : 630, fy = plain ? 240 : window::stripTextTop + 12;
-    return std::system(x.run("xdotool mousemove --window " + window + " " + std::to_string(2 * fx + 1) + " " +
-                             std::to_string(2 * fy + 1) + " click 1").c_str()) == 0;
+    return mouse(x, plain ? click(window, 320, 240) : click(window, 630, window::stripTextTop + 12));
 }
 
 TEST_F(WindowE2E, ClickMovesTheCursorAsTheArrowKeysWould) {
@@ -682,14 +694,10 @@ TEST_F(WindowE2E, ClickMovesTheCursorAsTheArrowKeysWould) {
     ASSERT_FALSE(window.empty()) << box.readFile("stderr.txt");
     // Page pixel (403, 163) at scale 2: the nearest cursor position is (400, 160).
     // The second click comes while the level number is asked, and does nothing.
-    auto click = [&](int px, int py) {
-        return std::system(x->run("xdotool mousemove --window " + window + " " + std::to_string(2 * px + 1) + " " +
-                                  std::to_string(2 * py + 1) + " click 1").c_str()) == 0;
-    };
     ASSERT_TRUE(clickAwayFocusGrace(*x, window, true));
-    ASSERT_TRUE(click(403, 163));
+    ASSERT_TRUE(mouse(*x, click(window, 403, 163)));
     ASSERT_TRUE(type(*x, "c s"));
-    ASSERT_TRUE(click(100, 100));
+    ASSERT_TRUE(mouse(*x, click(window, 100, 100)));
     ASSERT_TRUE(type(*x, "7 Return"));
     ASSERT_TRUE(appears(box, "levels/level7.dat"));
     EXPECT_TRUE(showsPage(*x, window, headless.pixels, "click"));
@@ -1064,16 +1072,6 @@ TEST_F(WindowE2E, RecoverWithSeveralCopiesShowsAListToChooseFrom) {
     EXPECT_EQ(recoveryCopies(box), 1) << "the newest stays; the discarded and the saved one are gone";
 }
 
-// Frame pixel (fx, fy) as a point of the window, which shows the frame at
-// scale 2, as an xdotool move there.
-std::string to(const std::string& window, int fx, int fy) {
-    return " mousemove --window " + window + " " + std::to_string(2 * fx + 1) + " " + std::to_string(2 * fy + 1);
-}
-
-bool mouse(const PrivateX& x, const std::string& actions) {
-    return std::system(x.run("xdotool" + actions).c_str()) == 0;
-}
-
 // The tool row's tools from left to right: r l p d c 0 ß j move.
 std::string chooseTool(const std::string& window, int i) {
     return to(window, window::firstToolLeft + i * window::toolSlotWidth + 14, window::toolRowTop + 5) + " click 1";
@@ -1082,10 +1080,6 @@ std::string chooseTool(const std::string& window, int i) {
 std::string drag(const std::string& window, int x0, int y0, int x1, int y1) {
     return to(window, x0, y0) + " mousedown 1" + to(window, (x0 + x1) / 2, (y0 + y1) / 2) + to(window, x1, y1) +
            " mouseup 1";
-}
-
-std::string click(const std::string& window, int x, int y, int button = 1) {
-    return to(window, x, y) + " click " + std::to_string(button);
 }
 
 // Every tool placed by mouse, an object chosen by right click and another by

@@ -29,11 +29,7 @@ std::string keepBackup(const std::string& out, const std::string& bytes) {
     const std::string absolute = platform::absoluteFolderOf(out);
     if (absolute.empty()) return "";  // the write says why
     model::editor.installPath = absolute;
-    std::string trouble = core::keepBackupOf(out, bytes);
-    // The editor's words, without its name and line end.
-    if (const std::size_t colon = trouble.find(": "); colon != std::string::npos) trouble.erase(0, colon + 2);
-    if (trouble.ends_with('\n')) trouble.pop_back();
-    return trouble;
+    return core::keepBackupOf(out, bytes);
 }
 
 int dat(const Args& args) {

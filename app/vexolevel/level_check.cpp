@@ -196,33 +196,6 @@ const ReadItem* findKind(Findings& f, Table table, int number) {
     return k < 0 ? nullptr : &f.kinds[static_cast<std::size_t>(k)];
 }
 
-// Box i's values, to tell whether putting it in order changed any.
-struct BoxValues {
-    std::array<float, 10> v;
-    static BoxValues of(const model::BoxTable& b, int i) {
-        return {{model::get(b.kind, i), model::get(b.x1, i), model::get(b.y1, i), model::get(b.x2, i),
-                 model::get(b.y2, i), model::get(b.time, i), model::get(b.auxX, i), model::get(b.auxY, i),
-                 model::get(b.speed, i), model::get(b.tag, i)}};
-    }
-    bool same(const BoxValues& o) const {
-        for (std::size_t k = 0; k < v.size(); ++k)
-            if (!(v[k] == o.v[k])) return false;
-        return true;
-    }
-    void putInto(model::BoxTable& b, int i) const {
-        model::put(b.kind, i, v[0]);
-        model::put(b.x1, i, v[1]);
-        model::put(b.y1, i, v[2]);
-        model::put(b.x2, i, v[3]);
-        model::put(b.y2, i, v[4]);
-        model::put(b.time, i, v[5]);
-        model::put(b.auxX, i, v[6]);
-        model::put(b.auxY, i, v[7]);
-        model::put(b.speed, i, v[8]);
-        model::put(b.tag, i, v[9]);
-    }
-};
-
 // Where and why the reader stopped; the item it was reading began at start
 // and, for a value too large, ends at at.
 void failed(Findings& f, int number, const Item& item, std::size_t start, std::size_t at) {
@@ -257,16 +230,15 @@ void checkOrder(Findings& f) {
         };
     };
     const float boxes = model::level.boxCount;
+    Values before, after;
     for (int i = 1; i <= model::maxBoxes && static_cast<float>(i) <= boxes; ++i) {
-        // Most boxes are in order already: no value changes, nothing to tell.
-        const BoxValues held = BoxValues::of(model::level.boxes, i);
-        levelfile::putBoxInOrder(model::level, i);
-        if (held.same(BoxValues::of(model::level.boxes, i))) continue;
-        held.putInto(model::level.boxes, i);
-        Values before, after;
+        before.clear();
+        after.clear();
         levelfile::visitBoxRecord(model::level, i, recordTo(before));
         levelfile::putBoxInOrder(model::level, i);
         levelfile::visitBoxRecord(model::level, i, recordTo(after));
+        // Most boxes are in order already: nothing to tell.
+        if (before == after) continue;
         std::string changes;
         for (std::size_t k = 0; k < before.size(); ++k) {
             if (before[k].second == after[k].second) continue;
