@@ -78,11 +78,14 @@ struct RandomSessions : platform::Keyboard {
     }
 
     // Sessions until `waits` waits, one in five in --plain; before each, between(n).
+    // Three in four start without the recovery copies the sessions before
+    // left, whose notice would stand in the strip's last row all along.
     template <typename Between>
     void run(int waitsWanted, Between between) {
         platform::useKeyboard(*this);
         for (int n = 0; waits < waitsWanted; ++n) {
             window::view.plain = n % 5 == 4;
+            if (n % 4 != 3) std::filesystem::remove_all(std::getenv("XDG_STATE_HOME"));
             between(n);
             left = 20 + below(300);
             core::runEditor({});
