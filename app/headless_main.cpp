@@ -105,7 +105,7 @@ int run(int argc, char** argv) {
     }
     // Scripts run where they are told, never on what a window remembered.
     core::chooseConfigFile(config, false);
-    if (list) return core::listLeftWork(std::cout);
+    if (list) return core::listLeftWork();
     if (scriptPath.empty()) return refuse("no script given");
     const headless::OpenedScript opened = headless::openScript(scriptPath);
     if (opened.fd < 0) {

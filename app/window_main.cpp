@@ -4,7 +4,6 @@
 #include <malloc.h>
 #endif
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <string_view>
 
@@ -15,6 +14,7 @@
 #include "app/window/display.h"
 #include "app/window/frame.h"
 #include "app/window/level_question.h"
+#include "app/window/mouse_tools.h"
 #include "app/window/recovery_list.h"
 #include "app/window/window_keyboard.h"
 #include "app/window/strip.h"
@@ -23,6 +23,7 @@
 #include "core/left_work_list.h"
 #include "core/startup.h"
 #include "platform/keyboard.h"
+#include "platform/standard_error.h"
 #include "platform/stop_signals.h"
 
 namespace {
@@ -34,7 +35,8 @@ std::string mouseLines() {
 }
 
 void printUsage() {
-    std::cout << "usage: vexoedit [--config FILE] [--plain] [--recover[=ID]] [--keylog FILE] [--help | --version]\n"
+    platform::writeToStandardOutput(
+        "usage: vexoedit [--config FILE] [--plain] [--recover[=ID]] [--keylog FILE] [--help | --version]\n"
                  "       vexoedit --recover=list\n"
                  "\n"
                  "Edits the levels of the game Vexo. config.dat in the current directory\n"
@@ -65,16 +67,12 @@ void printUsage() {
                  "  --help       this text\n"
                  "  --version    the version\n"
                  "\n"
-                 "Keys:\n"
-              << shared::helpTable(shared::mainLoopKeys)
-              << "\nProperty editor:\n"
-              << shared::helpTable(shared::propertyKeys)
-              << "\nWindow:\n"
-              << shared::helpTable(shared::windowKeys)
-              << "\nThe mouse (not with --plain, where a click only moves the cursor):\n"
-              << mouseLines()
-              << "\nAfter an error message the window stays until a key is pressed; the exit\n"
-                 "status is then 1.\n";
+                 "Keys:\n" +
+        shared::helpTable(shared::mainLoopKeys) + "\nProperty editor:\n" + shared::helpTable(shared::propertyKeys) +
+        "\nWindow:\n" + shared::helpTable(shared::windowKeys) +
+        "\nThe mouse (not with --plain, where a click only moves the cursor):\n" + mouseLines() +
+        "\nAfter an error message the window stays until a key is pressed; the exit\n"
+        "status is then 1.\n");
 }
 
 std::string startTime() {
@@ -108,12 +106,12 @@ int run(int argc, char** argv) {
             return 0;
         }
         if (a == "--version") {
-            std::cout << "vexoedit " VEXO_VERSION "\n";
+            platform::writeToStandardOutput("vexoedit " VEXO_VERSION "\n");
             return 0;
         }
         if (a == "--config") {
             if (i + 1 == argc || argv[i + 1][0] == '\0') {
-                std::cerr << "vexoedit: --config needs a file name; see vexoedit --help\n";
+                platform::sayOnStandardError("vexoedit: --config needs a file name; see vexoedit --help\n");
                 return 2;
             }
             config = argv[++i];
@@ -125,7 +123,7 @@ int run(int argc, char** argv) {
         }
         if (a == "--keylog") {
             if (i + 1 == argc) {
-                std::cerr << "vexoedit: --keylog needs a file name; see vexoedit --help\n";
+                platform::sayOnStandardError("vexoedit: --keylog needs a file name; see vexoedit --help\n");
                 return 2;
             }
             keyLog = argv[++i];
@@ -140,29 +138,30 @@ int run(int argc, char** argv) {
             start.recoverId = a.substr(a.size() > 10 ? 10 : a.size());
             continue;
         }
-        std::cerr << "vexoedit: unknown option '" << shared::shownToken(a) << "'; see vexoedit --help\n";
+        platform::sayOnStandardError("vexoedit: unknown option '" + shared::shownToken(a) + "'; see vexoedit --help\n");
         return 2;
     }
     core::chooseConfigFile(config, true);
-    if (list) return core::listLeftWork(std::cout);
+    if (list) return core::listLeftWork();
     if (!keyLog.empty()) {
         std::string why = shared::openKeyLog(keyLog, "vexoedit key log, started " + startTime() + " in " + currentDirectory());
         if (!why.empty()) {
-            std::cerr << "vexoedit: cannot write the key log " << keyLog << ": " << why << '\n';
+            platform::sayOnStandardError("vexoedit: cannot write the key log " + keyLog + ": " + why + '\n');
             return 2;
         }
     }
     // Held before the display, so that its library and its threads leave
-    // these signals to us; taken by a thread only once the display is open,
-    // as the display library reads its tables through stdio, which locks
-    // each character once a second thread exists.
+    // these signals to us; taken by a thread only at the first wait (the
+    // window's keyboard), as the display library reads its tables through
+    // stdio, which locks each character once a second thread exists.
     platform::holdStopSignals();
     std::string why = window::openDisplay();
     if (!why.empty()) {
-        std::cerr << "vexoedit: cannot open a window (" << why << "); to run without a display, use vexoedit-headless\n";
+        platform::sayOnStandardError("vexoedit: cannot open a window (" + why + "); to run without a display, use vexoedit-headless\n");
         return 1;
     }
-    platform::catchStopSignals(window::wakeForStop);
+    // Before the editor starts, which resets the page they are drawn on.
+    if (!window::view.plain) window::drawToolIcons();
     window::WindowKeyboard keyboard;
     platform::useKeyboard(keyboard);
     shared::sayFileFailuresAs("vexoedit");
@@ -175,7 +174,7 @@ int run(int argc, char** argv) {
     // copy it chose is named, for the replay.
     if (!keyLog.empty()) shared::logNote(logHeader(start));
     int status = core::runEditor(start);
-    if (window::noConfigFound()) std::cerr << "vexoedit: no config.dat here and none remembered; " << window::configHint << '\n';
+    if (window::noConfigFound()) platform::sayOnStandardError("vexoedit: no config.dat here and none remembered; " + std::string(window::configHint) + '\n');
     if (status == 1 && !platform::stopSignal()) window::showUntilKeyOrClose();
     // The window is left for the display server to remove as the program
     // ends: SDL may still have a wakeup on its way to it over a second X

@@ -1,6 +1,5 @@
 #include "core/left_work_list.h"
 
-#include <ostream>
 
 #include "core/config.h"
 #include "model/model.h"
@@ -33,14 +32,14 @@ std::string lineOf(const LeftCopy& c) {
     return line + "  " + (c.program.empty() ? "unknown program" : c.program);
 }
 
-int listLeftWork(std::ostream& out) {
+int listLeftWork() {
     try {
         model::editor.installPath = readInstallPath();
     } catch (const platform::Failure& f) {
         platform::sayOnStandardError("vexoedit: " + configFile + " cannot be read (error " + std::to_string(f.number) + ")\n");
         return 1;
     }
-    for (const LeftCopy& c : leftCopies(CopyBytes::dropped)) out << lineOf(c) << '\n';
+    for (const LeftCopy& c : leftCopies(CopyBytes::dropped)) platform::writeToStandardOutput(lineOf(c) + '\n');
     return 0;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <optional>
 
 #include "platform/cp437.h"
@@ -46,13 +45,16 @@ void text(Frame& f, int x, std::string_view utf8, std::uint8_t colour) {
     }
 }
 
-// The tool row's pixels, colour 0 where nothing is drawn.
-using ToolRowPixels = std::array<std::uint8_t, toolRowHeight * frameWidth>;
+ToolRowPixels icons{};
 
-// The kinds' shapes, drawn once with the editor's own shapes on a page of
-// their own, in the first rows; the editor's page is put back untouched.
-ToolRowPixels buildIcons() {
-    const auto editorPage = std::make_unique<platform::Page>(platform::page);
+}  // namespace
+
+const std::span<const MouseTool> mouseTools{tools};
+
+// The first rows of the page are the icons' own only while the editor has not
+// started with it, which it does by resetting the page: a copy of the page
+// to put back would double it for a moment.
+void drawToolIcons() {
     platform::resetPage();
     for (std::size_t i = 0; i < tools.size(); ++i) {
         const MouseTool& t = tools[i];
@@ -63,15 +65,11 @@ ToolRowPixels buildIcons() {
                                                              : render::Placement{x + 7, 5, 0, 0, 0, 0, 7};
         render::drawLook(*look, at, look->colour);
     }
-    ToolRowPixels icons;
     std::copy_n(platform::page.pixels.begin(), icons.size(), icons.begin());
-    platform::restorePage(*editorPage);
-    return icons;
+    platform::resetPage();
 }
 
-}  // namespace
-
-const std::span<const MouseTool> mouseTools{tools};
+const ToolRowPixels& toolIcons() { return icons; }
 
 std::size_t chosenTool = tools.size() - 1;
 
@@ -89,7 +87,6 @@ std::optional<std::size_t> toolAt(int x, int y) {
 namespace {
 
 void drawToolRowNow(Frame& f) {
-    static const ToolRowPixels icons = buildIcons();
     std::fill_n(f.begin() + toolRowTop * frameWidth, toolRowHeight * frameWidth, stripBackground);
     text(f, labelLeft, "mouse", ink);
     for (int y = 0; y < toolRowHeight; ++y)

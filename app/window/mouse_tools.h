@@ -1,6 +1,8 @@
 #pragma once
 // The mouse's tools: the eight placement keys and `move`, chosen in a row of
 // the strip. A tool is only which key a click hands the editor.
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,6 +26,15 @@ extern const std::span<const MouseTool> mouseTools;
 extern std::size_t chosenTool;
 const MouseTool& mouseTool();
 bool isBoxTool(const MouseTool& t);
+
+// The tool row's pixels, colour 0 where nothing is drawn.
+using ToolRowPixels = std::array<std::uint8_t, toolRowHeight * frameWidth>;
+
+// Draws the tools' kinds with the editor's own shapes, as the tool row shows
+// them, on the page, which is reset after: only before the editor starts.
+void drawToolIcons();
+// What drawToolIcons drew; nothing before.
+const ToolRowPixels& toolIcons();
 
 // The tool drawn at frame pixel (x, y), if any.
 std::optional<std::size_t> toolAt(int x, int y);

@@ -140,17 +140,28 @@ void handle(const SDL_Event& e) {
     }
 }
 
-}  // namespace
-
+// Wakes the waiting keyboard from the signals' thread, so it sees the stop signal.
 void wakeForStop() {
     SDL_Event e{};
     e.type = SDL_USEREVENT;
     SDL_PushEvent(&e);
 }
 
+// The signals wait, held, until the first wait for a key or a close: a
+// thread started before the first frame would only delay it.
+void catchStopSignalsOnce() {
+    static bool caught = false;
+    if (caught) return;
+    platform::catchStopSignals(wakeForStop);
+    caught = true;
+}
+
+}  // namespace
+
 std::string WindowKeyboard::waitKey() {
     // The frame first: the title is not what a key waits to see.
     presentPage();
+    catchStopSignalsOnce();
     showLevelInTitle();
     bool idled = false;
     for (;;) {
@@ -187,6 +198,7 @@ void showUntilKeyOrClose() {
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
     presentPage();
+    catchStopSignalsOnce();
     for (SDL_Event e; SDL_WaitEvent(&e);) {
         if (e.type == SDL_QUIT || platform::stopSignal()) return;
         if (!windowOwn(e) && e.type == SDL_KEYDOWN) return;

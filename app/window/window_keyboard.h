@@ -2,15 +2,13 @@
 // The window's keyboard: presents the frame whenever the editor waits for a
 // key, then sleeps in the event queue until one comes. The window keeps F1
 // (the key card), F11 and Alt+Enter for itself, and turns clicks on the page
-// into arrow keys.
+// into arrow keys. From the first wait on, the stop signals end the input as
+// closing the window does.
 #include <string>
 
 #include "platform/keyboard.h"
 
 namespace window {
-
-// Wakes the waiting keyboard from a signal handler, so it sees the stop signal.
-void wakeForStop();
 
 class WindowKeyboard : public platform::Keyboard {
 public:

@@ -28,6 +28,7 @@
 #include "core/startup.h"
 #include "platform/keyboard.h"
 #include "platform/page.h"
+#include "render/shapes.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -82,6 +83,7 @@ struct RandomSessions : platform::Keyboard {
     // left, whose notice would stand in the strip's last row all along.
     template <typename Between>
     void run(int waitsWanted, Between between) {
+        window::drawToolIcons();
         platform::useKeyboard(*this);
         for (int n = 0; waits < waitsWanted; ++n) {
             window::view.plain = n % 5 == 4;
@@ -215,6 +217,39 @@ TEST(FrameSameness, WindowShowsTheFrameComposedWhole) {
     });
     EXPECT_GT(sessions.compared, 1000 / share);
     EXPECT_EQ(sessions.wrong, 0);
+}
+
+// Each tool that places a kind shows it in its own slot, in the kind's
+// colour, and the page is left as an empty page: the editor, or the list of
+// recovery copies before it, never sees the icons.
+TEST(ToolIcons, EachKindInItsSlotAndThePageLeftEmpty) {
+    platform::setPixel(5, 5, 9);
+    window::drawToolIcons();
+    const window::ToolRowPixels& icons = window::toolIcons();
+    std::vector<int> slotOf(window::frameWidth, -1);
+    for (std::size_t i = 0; i < window::mouseTools.size(); ++i)
+        for (int x = 0; x < window::toolSlotWidth; ++x)
+            slotOf[static_cast<std::size_t>(window::firstToolLeft + static_cast<int>(i) * window::toolSlotWidth + x)] = static_cast<int>(i);
+    std::vector<int> drawn(window::mouseTools.size(), 0);
+    for (std::size_t at = 0; at < icons.size(); ++at) {
+        if (icons[at] == 0) continue;
+        const int slot = slotOf[at % window::frameWidth];
+        ASSERT_GE(slot, 0) << "icon pixel outside the slots at column " << at % window::frameWidth;
+        const window::MouseTool& t = window::mouseTools[static_cast<std::size_t>(slot)];
+        const auto look = render::lookOf(t.table, t.kind);
+        ASSERT_TRUE(look) << "pixels in the slot of " << (t.key.empty() ? "move" : t.key);
+        EXPECT_EQ(icons[at], look->colour) << "tool " << t.key;
+        ++drawn[static_cast<std::size_t>(slot)];
+    }
+    for (std::size_t i = 0; i < window::mouseTools.size(); ++i)
+        EXPECT_EQ(drawn[i] > 0, !window::mouseTools[i].key.empty()) << "tool " << i;
+    const platform::Page drawnOn = platform::page;
+    platform::resetPage();
+    EXPECT_EQ(drawnOn.pixels, platform::page.pixels);
+    EXPECT_EQ(drawnOn.cells, platform::page.cells);
+    EXPECT_EQ(drawnOn.textRow, platform::page.textRow);
+    EXPECT_EQ(drawnOn.textCol, platform::page.textCol);
+    EXPECT_EQ(drawnOn.textColor, platform::page.textColor);
 }
 
 }  // namespace
