@@ -137,7 +137,9 @@ struct EditorCopy {
 // Where the history stands: after the last step done, or before the first
 // step undone. The live editor differs from it only by keys that made no
 // step (or by what an Undo shows before its step), in driftRows and the
-// settings; never in the level.
+// settings; never in the level. Outside driftRows its pixels are those of
+// lastWait: only its rows in driftRows are written here, and the rest of its
+// page, never touched, takes no memory.
 EditorCopy place;
 // The editor as it was when it last waited for a key. Undo and Redo write
 // the same pixels to it as to the page.
@@ -208,6 +210,36 @@ Rows takeWrittenRows() {
     return rows;
 }
 
+bool inRows(const Rows& rows, int y) { return (rows[static_cast<std::size_t>(y / 64)] >> (y % 64)) & 1; }
+
+// The pixels that hold the place's row y.
+const PagePixels& placePixelsAt(int y) { return inRows(driftRows, y) ? place.pixels : lastWait.pixels; }
+
+// Rows that lastWait is about to leave while the place stays: the place's
+// pixels there, still lastWait's, are kept first.
+void driftIn(const Rows& rows) {
+    Rows fresh;
+    for (std::size_t i = 0; i < fresh.size(); ++i) fresh[i] = rows[i] & ~driftRows[i];
+    copyRows(place.pixels, lastWait.pixels, fresh);
+    platform::addRows(driftRows, fresh);
+}
+
+#ifdef VEXO_CHECKS
+// The place's pixels kept whole, as they were before only its drift rows
+// were kept: what the place must read as everywhere.
+PagePixels wholePlace;
+
+void checkPlace() {
+    for (int y = 0; y < pageHeight; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y * pageWidth);
+        if (std::memcmp(&placePixelsAt(y)[at], &wholePlace[at], pageWidth) != 0) {
+            std::fprintf(stderr, "the history's place differs from its whole copy in row %d\n", y);
+            std::abort();
+        }
+    }
+}
+#endif
+
 // Live editor and lastWait back to the place.
 void backToPlace() {
     platform::copyRowsToPage(place.pixels, driftRows);
@@ -217,13 +249,16 @@ void backToPlace() {
     lastWait.settings = place.settings;
 }
 
-// Step s applied to the place, the live editor and lastWait alike. The
-// pixels go to the place, and from there row by row to the others: faster
-// than the runs for a step that changed much of the page.
+// Step s applied to the place, the live editor and lastWait alike, right
+// after backToPlace: without drift the place's pixels are lastWait's. They
+// go there, and from there row by row to the page: faster than the runs for
+// a step that changed much of the page.
 void moveAll(const Step& s, Side side) {
-    applyStep(place.pixels, s, side);
-    platform::copyRowsToPage(place.pixels, s.rows);
-    copyRows(lastWait.pixels, place.pixels, s.rows);
+    applyStep(lastWait.pixels, s, side);
+#ifdef VEXO_CHECKS
+    applyStep(wholePlace, s, side);
+#endif
+    platform::copyRowsToPage(lastWait.pixels, s.rows);
     for (model::Level* l : {&place.level, &model::level, &lastWait.level}) applyPackedChanges(*l, levelOf(s), endOf(s), side);
     place.settings = side == Side::before ? s.atStart : s.atEnd;
     restoreSettings(place.settings);
@@ -298,10 +333,11 @@ void diffFromPlace(const Rows& changed, Step& s) {
             Rows row{};
             platform::addRows(row, y, y);
             const std::size_t had = stepPixels.size();
-            diffPixels(place.pixels, platform::page.pixels, row, stepPixels);
+            const PagePixels& from = placePixelsAt(y);
+            diffPixels(from, platform::page.pixels, row, stepPixels);
             if (stepPixels.size() - had <= runsKeptAsRuns) continue;
             stepPixels.resize(had);
-            s.wholeRows.push_back({keepRow(place.pixels, y), keepRow(platform::page.pixels, y), y});
+            s.wholeRows.push_back({keepRow(from, y), keepRow(platform::page.pixels, y), y});
             platform::addRows(s.rows, y, y);
         }
     });
@@ -360,7 +396,11 @@ void noteWait() {
     const Rows written = takeWrittenRows();
     if (!started) {
         takeLive(lastWait);
-        place = lastWait;
+        place.level = lastWait.level;
+        place.settings = lastWait.settings;
+#ifdef VEXO_CHECKS
+        wholePlace = lastWait.pixels;
+#endif
         started = true;
         return;
     }
@@ -377,18 +417,25 @@ void noteWait() {
         Rows changed = driftRows;
         markRows(passPixels, changed);
         pushStep(lastWait.settings, now, changed);
-        // The place moves on over the new step, to the live editor.
-        const Step& s = done.back();
-        applyStep(place.pixels, s, Side::after);
+        // The place moves on over the new step, to the live editor, whose
+        // pixels lastWait takes below: no drift is left.
+#ifdef VEXO_CHECKS
+        applyStep(wholePlace, done.back(), Side::after);
+#endif
         applyChanges(place.level, passLevel, Side::after);
         place.settings = now;
         driftRows = {};
     } else {
-        markRows(passPixels, driftRows);
+        Rows passRows{};
+        markRows(passPixels, passRows);
+        driftIn(passRows);
     }
     applyRuns(lastWait.pixels, passPixels, Side::after);
     applyChanges(lastWait.level, passLevel, Side::after);
     lastWait.settings = now;
+#ifdef VEXO_CHECKS
+    checkPlace();
+#endif
     giveBackLarge(passPixels);
     giveBackLarge(passLevel);
     giveBackLarge(stepPixels);
@@ -399,9 +446,12 @@ void noteWait() {
 void noteCursorWait() {
     checkUnmarkedRows();
     const Rows written = takeWrittenRows();
+    driftIn(written);
     copyRows(lastWait.pixels, platform::page.pixels, written);
-    platform::addRows(driftRows, written);
     takeSettings(lastWait.settings);
+#ifdef VEXO_CHECKS
+    checkPlace();
+#endif
 }
 
 // What remains to undo, said while the budget keeps fewer steps than the count would.
@@ -420,17 +470,20 @@ bool undoStep() {
     // Shown as it stood when the step's key came; the place stays before the step.
     stepKeyPixels.clear();
     unpackRuns(keyPixelsOf(s), levelOf(s), stepKeyPixels);
-    applyRuns(lastWait.pixels, stepKeyPixels, Side::after);
     Rows keyRows{};
     markRows(stepKeyPixels, keyRows);
+    driftIn(keyRows);
+    applyRuns(lastWait.pixels, stepKeyPixels, Side::after);
     platform::copyRowsToPage(lastWait.pixels, keyRows);
-    platform::addRows(driftRows, keyRows);
     restoreSettings(s.atKey);
     lastWait.settings = s.atKey;
     undone.push_back(std::move(done.back()));
     done.pop_back();
     passNotice = "undone: " + undone.back().what + leftToUndo();
     platform::page.rowsWritten = written;
+#ifdef VEXO_CHECKS
+    checkPlace();
+#endif
     return true;
 }
 
@@ -443,6 +496,9 @@ bool redoStep() {
     done.push_back(std::move(undone.back()));
     undone.pop_back();
     platform::page.rowsWritten = written;
+#ifdef VEXO_CHECKS
+    checkPlace();
+#endif
     return true;
 }
 

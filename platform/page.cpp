@@ -131,6 +131,8 @@ std::optional<EllipseAt> ellipseAt(float x, float y, float r, std::optional<floa
     if (!radiusDrawable(r)) return std::nullopt;
     double a, b;
     squashedRadii(radius, squashBy(aspect), a, b);
+    // An aspect far below -1 stretches the vertical radius beyond any page.
+    if (!(a < 32768 && b < 32768)) return std::nullopt;
     double cx = toPixel(x), cy = toPixel(y);
     // Negated so that a NaN centre draws nothing too.
     if (!(cx + a + 1 >= 0 && cx - a - 1 < pageWidth && cy + b + 1 >= 0 && cy - b - 1 < pageHeight)) return std::nullopt;
@@ -319,17 +321,27 @@ void restorePage(const Page& saved) {
     markWritten(differing);
 }
 
-void swapPage(Page& other) {
-    const RowSet differing = rowsDiffering(other);
-    page.pixels.swap(other.pixels);
-    page.cells.swap(other.cells);
-    page.drawnOver.swap(other.drawnOver);
-    std::swap(page.textRow, other.textRow);
-    std::swap(page.textCol, other.textCol);
-    std::swap(page.textColor, other.textColor);
-    other.rowsWritten = page.rowsWritten;
-    other.rowsUnshown = page.rowsUnshown;
-    markWritten(differing);
+void drawAside(Page& out, const std::function<void()>& draw) {
+    out = page;
+    // Member by member, so that no third page is made on the way.
+    const auto exchange = [&] {
+        page.pixels.swap(out.pixels);
+        page.cells.swap(out.cells);
+        page.drawnOver.swap(out.drawnOver);
+        std::swap(page.textRow, out.textRow);
+        std::swap(page.textCol, out.textCol);
+        std::swap(page.textColor, out.textColor);
+        std::swap(page.rowsWritten, out.rowsWritten);
+        std::swap(page.rowsUnshown, out.rowsUnshown);
+    };
+    resetPage();
+    try {
+        draw();
+    } catch (...) {
+        exchange();
+        throw;
+    }
+    exchange();
 }
 
 void clearScreen() {

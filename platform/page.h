@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -122,7 +123,8 @@ inline void squashedRadii(double radius, Squash s, double& a, double& b) {
 }
 // False for a radius that is negative or rounds to 32768 or more.
 bool radiusDrawable(float r);
-// Without aspect a round circle. A radius that is not drawable draws nothing.
+// Without aspect a round circle. A radius that is not drawable, or that an
+// aspect stretches to 32768 or more, draws nothing.
 void drawCircle(float x, float y, float r, float c, std::optional<float> aspect = std::nullopt);
 // The pixels drawCircle draws of an ellipse with radii a and b, as
 // distances in the page's pixels from its centre (none twice), and how far
@@ -143,9 +145,10 @@ void scrollTextRowUp();
 void copyRowsToPage(const std::array<std::uint8_t, pageWidth * pageHeight>& pixels, const RowSet& rows);
 // The page back as it was saved, marking every row that this changes.
 void restorePage(const Page& saved);
-// The page and `other` change places, as restorePage(other) would with the
-// page going to other, but with no page copied on the way.
-void swapPage(Page& other);
+// Draws with `draw` on the page cleared as resetPage clears it, and moves
+// the drawing, its text and its marks into out; the page is then again as it
+// was, marks and all: nothing of it counts as written. Only out is a copy.
+void drawAside(Page& out, const std::function<void()>& draw);
 // Whole page to colour 0, text position to row 1, column 1.
 void clearScreen();
 // The page as a fresh program has it: black, text at 1/1 in colour 15.

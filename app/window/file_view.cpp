@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/main_loop.h"
 #include "core/modified.h"
@@ -16,35 +19,43 @@ namespace window {
 
 namespace {
 
+using Row = std::array<std::uint8_t, platform::pageWidth>;
+
+// The file view kept as runs of one colour, row by row: a level's drawing is
+// mostly background, and a whole page kept beside the editor's would double
+// it for the one question whether the two differ.
 struct View {
     std::string bytes;
-    platform::Page page;
+    std::vector<std::uint8_t> runs;  // (colour, length) pairs, a length at most 255
+    std::array<std::uint32_t, platform::pageHeight + 1> rowAt{};  // where each row's pairs begin
 };
 
 std::optional<View> cached;
 unsigned viewsDrawn = 0;  // of cached
 
-// The status line, which a reload writes only with the first key.
-constexpr int statusLeft = (core::statusColumn - 1) * platform::cellSize;
-static_assert(core::statusRow == 1, "the status line is looked for in the first text row");
-
-}  // namespace
-
-void drawLevelBytes(const std::string& bytes, platform::Page& out) {
-    out = platform::page;  // the editor's page waits there
-    const model::Level editorLevel = model::level;
-    platform::resetPage();
-    try {
-        levelfile::readLevelText(bytes);
-        core::drawLevelPage();
-    } catch (const platform::Failure&) {
-        // What could be drawn stays, as it would on the page after a reload.
+void keepRuns(const platform::Page& page, View& v) {
+    v.runs.clear();
+    for (int y = 0; y < platform::pageHeight; ++y) {
+        v.rowAt[static_cast<std::size_t>(y)] = static_cast<std::uint32_t>(v.runs.size());
+        const std::uint8_t* row = &page.pixels[static_cast<std::size_t>(y * platform::pageWidth)];
+        for (int x = 0; x < platform::pageWidth;) {
+            int n = 1;
+            while (x + n < platform::pageWidth && n < 255 && row[x + n] == row[x]) ++n;
+            v.runs.push_back(row[x]);
+            v.runs.push_back(static_cast<std::uint8_t>(n));
+            x += n;
+        }
     }
-    platform::swapPage(out);
-    model::level = editorLevel;
+    v.rowAt[platform::pageHeight] = static_cast<std::uint32_t>(v.runs.size());
 }
 
-const platform::Page& fileViewPage() {
+void rowOf(const View& v, int y, std::uint8_t* to) {
+    const auto y0 = static_cast<std::size_t>(y);
+    for (std::uint32_t i = v.rowAt[y0]; i < v.rowAt[y0 + 1]; i += 2) to = std::fill_n(to, v.runs[i + 1], v.runs[i]);
+}
+
+// The view of the bytes a save would write now; made again only when they change.
+const View& fileView() {
     static const std::string none;  // a level that cannot be written shows as an empty one
     const std::string* bytes = &none;
     try {
@@ -54,10 +65,36 @@ const platform::Page& fileViewPage() {
     if (!cached || cached->bytes != *bytes) {
         if (!cached) cached.emplace();
         cached->bytes = *bytes;
-        drawLevelBytes(cached->bytes, cached->page);
+        const auto drawn = std::make_unique_for_overwrite<platform::Page>();
+        drawLevelBytes(cached->bytes, *drawn);
+        keepRuns(*drawn, *cached);
         ++viewsDrawn;
     }
-    return cached->page;
+    return *cached;
+}
+
+// The status line, which a reload writes only with the first key.
+constexpr int statusLeft = (core::statusColumn - 1) * platform::cellSize;
+static_assert(core::statusRow == 1, "the status line is looked for in the first text row");
+
+}  // namespace
+
+void drawLevelBytes(const std::string& bytes, platform::Page& out) {
+    const model::Level editorLevel = model::level;
+    platform::drawAside(out, [&] {
+        try {
+            levelfile::readLevelText(bytes);
+            core::drawLevelPage();
+        } catch (const platform::Failure&) {
+            // What could be drawn stays, as it would on the page after a reload.
+        }
+    });
+    model::level = editorLevel;
+}
+
+void fileViewPixels(std::uint8_t* to) {
+    const View& v = fileView();
+    for (int y = 0; y < platform::pageHeight; ++y) rowOf(v, y, to + y * platform::pageWidth);
 }
 
 namespace {
@@ -80,27 +117,33 @@ void unknownAt(int pixel) {
 
 // The status line, written only with the first key, and the cursor's pixel,
 // which keeps underCursor once the cursor leaves it, compared as they are.
-bool rowDiffers(int y, const platform::Page& file) {
-    const auto& shown = platform::page.pixels;
-    constexpr std::size_t width = platform::pageWidth;
-    const std::size_t from = static_cast<std::size_t>(y) * width;
-    const std::size_t to = from + (y < platform::cellSize ? static_cast<std::size_t>(statusLeft) : width);
-    const int cursor = differing.cursor;
-    if (cursor >= 0 && static_cast<std::size_t>(cursor) >= from && static_cast<std::size_t>(cursor) < to) {
+bool rowDiffers(int y, const View& v) {
+    Row file;
+    rowOf(v, y, file.data());
+    const std::uint8_t* shown = &platform::page.pixels[static_cast<std::size_t>(y) * platform::pageWidth];
+    const std::size_t to = y < platform::cellSize ? static_cast<std::size_t>(statusLeft) : platform::pageWidth;
+    const int cursor = differing.cursor - y * platform::pageWidth;
+    if (cursor >= 0 && static_cast<std::size_t>(cursor) < to) {
         const auto c = static_cast<std::size_t>(cursor);
         const float kept = differing.kept;
-        return std::memcmp(&shown[from], &file.pixels[from], c - from) != 0 ||
-               std::memcmp(&shown[c + 1], &file.pixels[c + 1], to - c - 1) != 0 ||
-               (kept != -1 && std::lround(kept) != file.pixels[c]);
+        return std::memcmp(shown, file.data(), c) != 0 || std::memcmp(shown + c + 1, &file[c + 1], to - c - 1) != 0 ||
+               (kept != -1 && std::lround(kept) != file[c]);
     }
-    return std::memcmp(&shown[from], &file.pixels[from], to - from) != 0;
+    return std::memcmp(shown, file.data(), to) != 0;
 }
 
 }  // namespace
 
 bool pageDiffersFromFileWhole() {
     const auto& shown = platform::page.pixels;
-    const auto& file = fileViewPage().pixels;
+    std::string bytes;
+    try {
+        bytes = core::levelBytesNow();
+    } catch (const platform::Failure&) {
+    }
+    const auto drawn = std::make_unique_for_overwrite<platform::Page>();
+    drawLevelBytes(bytes, *drawn);
+    const auto& file = drawn->pixels;
     constexpr std::size_t width = platform::pageWidth;
     const int cursor = platform::pixelIndex(model::editor.cursorX, model::editor.cursorY);
     const auto same = [&](std::size_t from, std::size_t to) {
@@ -121,7 +164,7 @@ bool pageDiffersFromFileWhole() {
 void noteRowsWritten(const platform::RowSet& rows) { platform::addRows(differing.unknown, rows); }
 
 bool pageDiffersFromFile() {
-    const platform::Page& file = fileViewPage();
+    const View& file = fileView();
     if (differing.view != viewsDrawn) {
         differing.view = viewsDrawn;
         platform::addRows(differing.unknown, 0, platform::pageHeight - 1);

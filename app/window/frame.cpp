@@ -48,8 +48,7 @@ void drawMarks(Frame& f) {
 
 void composeWhole(Frame& f) {
     if (view.fileView && !view.plain && !view.ended) {
-        const platform::Page& file = fileViewPage();
-        std::copy(file.pixels.begin(), file.pixels.end(), f.begin());
+        fileViewPixels(f.data());
         if (view.cardUp) drawKeyCard(f);
         drawStrip(f);
         return;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,7 @@
 #include "app/window/mouse_tools.h"
 #include "core/modified.h"
 #include "core/startup.h"
+#include "platform/failure.h"
 #include "platform/keyboard.h"
 #include "platform/page.h"
 #include "render/shapes.h"
@@ -119,9 +121,21 @@ struct Scratch {
 };
 
 struct Sessions : RandomSessions {
-    int wrongFrames = 0, wrongHints = 0, wrongModified = 0;
+    int wrongFrames = 0, wrongHints = 0, wrongModified = 0, wrongViews = 0;
     // Ours, and what a window shows that takes from it only the rows it names.
     window::Frame ours{}, presented{}, whole{};
+
+    // The frame's page part as the level of the bytes a save would write draws it.
+    bool fileViewDrawnAfresh() const {
+        std::string bytes;
+        try {
+            bytes = core::levelBytesNow();
+        } catch (const platform::Failure&) {
+        }
+        const auto drawn = std::make_unique<platform::Page>();
+        window::drawLevelBytes(bytes, *drawn);
+        return std::equal(drawn->pixels.begin(), drawn->pixels.end(), whole.begin());
+    }
 
     std::string waitKey() override {
         flipWindowSwitches();
@@ -139,6 +153,9 @@ struct Sessions : RandomSessions {
                               << (std::mismatch(f->begin(), f->end(), whole.begin()).first - f->begin()) / window::frameWidth;
         if (window::pageDiffersFromFile() != window::pageDiffersFromFileWhole() && ++wrongHints <= 5)
             ADD_FAILURE() << "at frame " << waits << " the page is said to differ from its file wrongly";
+        if (window::view.fileView && !window::view.cardUp && !window::view.plain && !window::view.ended &&
+            !fileViewDrawnAfresh() && ++wrongViews <= 5)
+            ADD_FAILURE() << "at frame " << waits << " the file view is not the page its bytes draw";
         if (core::levelModified() != core::levelModifiedWhole() && ++wrongModified <= 5)
             ADD_FAILURE() << "at frame " << waits << " the level is said to be modified wrongly";
         return nextKey();
@@ -152,6 +169,7 @@ TEST(FrameSameness, FramesComposedFromChangesAreTheFramesComposedWhole) {
     EXPECT_EQ(sessions.wrongFrames, 0);
     EXPECT_EQ(sessions.wrongHints, 0);
     EXPECT_EQ(sessions.wrongModified, 0);
+    EXPECT_EQ(sessions.wrongViews, 0);
 }
 
 // Whether the window shows the frame composed whole, scaled by the largest
