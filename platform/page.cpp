@@ -131,6 +131,8 @@ std::optional<EllipseAt> ellipseAt(float x, float y, float r, std::optional<floa
     if (!radiusDrawable(r)) return std::nullopt;
     double a, b;
     squashedRadii(radius, squashBy(aspect), a, b);
+    // An aspect far below -1 stretches the vertical radius beyond any page.
+    if (!(a < 32768 && b < 32768)) return std::nullopt;
     double cx = toPixel(x), cy = toPixel(y);
     // Negated so that a NaN centre draws nothing too.
     if (!(cx + a + 1 >= 0 && cx - a - 1 < pageWidth && cy + b + 1 >= 0 && cy - b - 1 < pageHeight)) return std::nullopt;

@@ -123,7 +123,8 @@ inline void squashedRadii(double radius, Squash s, double& a, double& b) {
 }
 // False for a radius that is negative or rounds to 32768 or more.
 bool radiusDrawable(float r);
-// Without aspect a round circle. A radius that is not drawable draws nothing.
+// Without aspect a round circle. A radius that is not drawable, or that an
+// aspect stretches to 32768 or more, draws nothing.
 void drawCircle(float x, float y, float r, float c, std::optional<float> aspect = std::nullopt);
 // The pixels drawCircle draws of an ellipse with radii a and b, as
 // distances in the page's pixels from its centre (none twice), and how far

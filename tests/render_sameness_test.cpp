@@ -78,8 +78,7 @@ TEST(RendererSameness, ARunDrawsAndMarksWhatThePageProceduresDo) {
         if (rng() % 20 == 0) return pick({nan, inf, -inf, 3e9f, 4096.5f, -0.0f, 639.5f, 479.5f, -0.5f, 4095.5f});
         return static_cast<float>(static_cast<int>(rng() % 700) - 30) + pick({0, 0, 0.5f, 0.25f, -0.5f});
     };
-    // No aspect far below -1: drawCircle's own radii overflow there.
-    const float aspects[] = {0.18f, 1, 0.5f, 1.5f, 3, 300, 0.001f, -0.3f, -2, 1.00195f, 0.99805f, nan, inf};
+    const float aspects[] = {0.18f, 1, 0.5f, 1.5f, 3, 300, 0.001f, -0.3f, -2, 1.00195f, 0.99805f, nan, inf, -1e9f};
     for (int n = 0; n < 10000 / vt::sanitizerShare; ++n) {
         const float x = coordinate(), y = coordinate();
         const auto c = static_cast<std::uint8_t>(rng() % 16);
