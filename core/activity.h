@@ -16,6 +16,8 @@ struct FileOutcome {
     std::string path;      // the file it worked on, as the system was given it
     int error = 0;         // 0 when it was done
     std::time_t when = 0;
+
+    bool operator==(const FileOutcome&) const = default;
 };
 
 enum class KeyTaker { mainLoop, question, propertyEditor };

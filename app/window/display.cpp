@@ -25,9 +25,12 @@ namespace {
 
 constexpr int preferredScale = 2;
 // A key mostly changes a few text rows (status line, panel, strip) and the
-// cursor, so changes are found and sent in bands of one text row.
-constexpr int bandHeight = 8;
-constexpr int maxBands = (fullFrameHeight + bandHeight - 1) / bandHeight;
+// cursor's marks. Changed rows closer than this are sent as one rectangle:
+// each rectangle the display server is sent costs more than the few
+// unchanged rows it then carries.
+constexpr int closeRows = 8;
+constexpr int maxRects = fullFrameHeight / (closeRows + 1) + 1;
+static_assert(frameWidth % 8 == 0);
 
 struct Display {
     SDL_Window* window = nullptr;
@@ -40,6 +43,9 @@ struct Display {
     std::optional<std::pair<int, int>> onScreen;
     bool titled = false;
     std::string title;
+    // The palette as pixels of the surface's format, mapped for `format`.
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    std::array<Uint32, 16> colour{};
 };
 
 Display display;
@@ -69,35 +75,35 @@ Layout layoutOf(const SDL_Surface* surface) {
     return {scale, shrink, std::max(0, (s->w - shownWidth) / 2), std::max(0, (s->h - shownHeight) / 2), s->w, s->h, h};
 }
 
-template <typename Pixel>
-std::array<Pixel, 16> mappedPalette(const SDL_Surface* s) {
-    std::array<Pixel, 16> colour;
-    for (std::size_t i = 0; i < colour.size(); ++i) {
+void mapPalette(const SDL_Surface* s) {
+    if (s->format->format == display.format) return;
+    display.format = s->format->format;
+    for (std::size_t i = 0; i < display.colour.size(); ++i) {
         std::uint32_t rgb = platform::palette[i];
-        colour[i] = static_cast<Pixel>(SDL_MapRGB(s->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+        display.colour[i] = SDL_MapRGB(s->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
     }
-    return colour;
 }
 
-// Paints frame rows [y0, y1) and columns [x0, x1), scaled, clipped to the surface.
+// Paints frame rows [y0, y1) and columns [x0, x1), scaled, clipped to the
+// surface: each row once, then copied to the rows its scale repeats it on.
 template <typename Pixel>
 void paint(SDL_Surface* s, const Layout& l, int y0, int y1, int x0, int x1) {
-    const std::array<Pixel, 16> colour = mappedPalette<Pixel>(s);
-    int destX = l.left + x0 * l.scale;
+    mapPalette(s);
+    std::array<Pixel, 16> colour;
+    for (std::size_t i = 0; i < colour.size(); ++i) colour[i] = static_cast<Pixel>(display.colour[i]);
+    const int destX = l.left + x0 * l.scale;
     if (destX >= l.width) return;
-    int runLength = (x1 - x0) * l.scale;
-    auto copied = static_cast<std::size_t>(std::min(runLength, l.width - destX)) * sizeof(Pixel);
-    std::vector<Pixel> line(static_cast<std::size_t>(runLength));
-    auto* pixels = static_cast<std::uint8_t*>(s->pixels);
+    const int shown = std::min((x1 - x0) * l.scale, l.width - destX);  // pixels of a row
+    auto* pixels = static_cast<std::uint8_t*>(s->pixels) + destX * static_cast<int>(sizeof(Pixel));
     for (int y = y0; y < y1; ++y) {
+        const int destY = l.top + y * l.scale;
+        if (destY >= l.height) return;
         const std::uint8_t* source = &display.next[static_cast<std::size_t>(y * frameWidth)];
-        for (int x = x0; x < x1; ++x)
-            std::fill_n(line.begin() + (x - x0) * l.scale, l.scale, colour[source[x] & 15]);
-        for (int k = 0; k < l.scale; ++k) {
-            int destY = l.top + y * l.scale + k;
-            if (destY >= l.height) return;
-            std::memcpy(pixels + destY * s->pitch + destX * static_cast<int>(sizeof(Pixel)), line.data(), copied);
-        }
+        auto* row = reinterpret_cast<Pixel*>(pixels + destY * s->pitch);
+        for (int x = x0, at = 0; at < shown; ++x)
+            for (int k = 0; k < l.scale && at < shown; ++k) row[at++] = colour[source[x] & 15];
+        for (int k = 1; k < l.scale && destY + k < l.height; ++k)
+            std::memcpy(pixels + (destY + k) * s->pitch, row, static_cast<std::size_t>(shown) * sizeof(Pixel));
     }
 }
 
@@ -160,23 +166,50 @@ void paintAny(SDL_Surface* s, const Layout& l, int y0, int y1, int x0, int x1) {
         paint<std::uint16_t>(s, l, y0, y1, x0, x1);
 }
 
-// The columns [x0, x1) of frame rows [y0, y1) that differ from what is
-// shown, of the rows that may; x0 == x1 when none.
-std::pair<int, int> changedColumns(int y0, int y1, const FrameRows& rows) {
-    int x0 = frameWidth, x1 = 0;
-    for (int y = y0; y < y1; ++y) {
+// Frame pixels [x0, x1) x [y0, y1).
+struct Change {
+    int x0, y0, x1, y1;
+};
+
+// The columns [first, end) where two frame rows differ; first == end when
+// they do not. Compared eight pixels at a time: most rows that may have
+// changed did not, and those that did, in a few pixels.
+std::pair<int, int> differingColumns(const std::uint8_t* now, const std::uint8_t* was) {
+    constexpr int words = frameWidth / 8;
+    const auto differs = [&](int w) {
+        std::uint64_t a, b;
+        std::memcpy(&a, now + w * 8, 8);
+        std::memcpy(&b, was + w * 8, 8);
+        return a != b;
+    };
+    int first = 0;
+    while (first < words && !differs(first)) ++first;
+    if (first == words) return {0, 0};
+    int last = words - 1;
+    while (!differs(last)) --last;
+    int x0 = first * 8, x1 = last * 8 + 8;
+    while (now[x0] == was[x0]) ++x0;
+    while (now[x1 - 1] == was[x1 - 1]) --x1;
+    return {x0, x1};
+}
+
+// The rows that differ from what is shown, of the rows that may, grouped
+// where they lie close together, each group one rectangle as narrow as its
+// rows allow; gives how many.
+int changesOf(const Layout& l, const FrameRows& rows, std::array<Change, maxRects>& changes) {
+    int count = 0;
+    for (int y = 0; y < l.frameHeight; ++y) {
         if (!rows[static_cast<std::size_t>(y)]) continue;
-        auto offset = static_cast<std::size_t>(y * frameWidth);
-        const std::uint8_t* now = &display.next[offset];
-        const std::uint8_t* was = &display.shown[offset];
-        if (std::memcmp(now, was, frameWidth) == 0) continue;
-        int first = 0, last = frameWidth - 1;
-        while (now[first] == was[first]) ++first;
-        while (now[last] == was[last]) --last;
-        x0 = std::min(x0, first);
-        x1 = std::max(x1, last + 1);
+        const auto offset = static_cast<std::size_t>(y * frameWidth);
+        const auto [first, end] = differingColumns(&display.next[offset], &display.shown[offset]);
+        if (first == end) continue;
+        Change* c = count > 0 ? &changes[static_cast<std::size_t>(count - 1)] : nullptr;
+        if (c && y - c->y1 < closeRows)
+            *c = {std::min(c->x0, first), c->y0, std::max(c->x1, end), y + 1};
+        else
+            changes[static_cast<std::size_t>(count++)] = {first, y, end, y + 1};
     }
-    return {std::min(x0, x1), x1};
+    return count;
 }
 
 // Black around the part the frame covers, which is painted whole after.
@@ -193,15 +226,14 @@ void fillAround(SDL_Surface* s, const Layout& l) {
 }
 
 void presentChanges(SDL_Surface* s, const Layout& l, const FrameRows& rows) {
-    std::array<SDL_Rect, maxBands> rects;
+    std::array<Change, maxRects> changes;
+    std::array<SDL_Rect, maxRects> rects;
     int count = 0;
     const SDL_Rect whole{0, 0, l.width, l.height};
-    for (int y0 = 0; y0 < l.frameHeight; y0 += bandHeight) {
-        int y1 = std::min(y0 + bandHeight, l.frameHeight);
-        auto [x0, x1] = changedColumns(y0, y1, rows);
-        if (x0 == x1) continue;
-        paintAny(s, l, y0, y1, x0, x1);
-        SDL_Rect r{l.left + x0 * l.scale, l.top + y0 * l.scale, (x1 - x0) * l.scale, (y1 - y0) * l.scale};
+    for (int i = 0, n = changesOf(l, rows, changes); i < n; ++i) {
+        const Change& c = changes[static_cast<std::size_t>(i)];
+        paintAny(s, l, c.y0, c.y1, c.x0, c.x1);
+        SDL_Rect r{l.left + c.x0 * l.scale, l.top + c.y0 * l.scale, (c.x1 - c.x0) * l.scale, (c.y1 - c.y0) * l.scale};
         if (SDL_IntersectRect(&r, &whole, &rects[static_cast<std::size_t>(count)])) ++count;
     }
     if (count > 0) SDL_UpdateWindowSurfaceRects(display.window, rects.data(), count);

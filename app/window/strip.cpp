@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/shared/failure_words.h"
 #include "app/window/file_view.h"
@@ -37,22 +40,21 @@ constexpr int levelColumn = 2, positionColumn = 18, fillColumn = 60,
               keysColumn = 73, countsColumn = 2, taskColumn = 31, outcomeColumn = 2;
 constexpr int swatchCells = 2;
 
-using Row = std::array<std::uint8_t, stripColumns>;  // colour of each cell's ink
-
+// Each cell's character and the colour of its ink, a row at a time.
 struct Strip {
-    std::array<std::string, stripRows> text;
-    std::array<Row, stripRows> colour;
+    std::array<std::array<char, stripColumns>, stripRows> text;
+    std::array<std::array<std::uint8_t, stripColumns>, stripRows> colour;
 };
 
 Strip blankStrip() {
     Strip s;
-    for (auto& t : s.text) t.assign(stripColumns, ' ');
+    for (auto& t : s.text) t.fill(' ');
     for (auto& c : s.colour) c.fill(ink);
     return s;
 }
 
 // Writes t at a column of a row (1-based), cut off at the end of the row.
-void put(Strip& s, int row, int column, const std::string& t, std::uint8_t colour = ink) {
+void put(Strip& s, int row, int column, std::string_view t, std::uint8_t colour = ink) {
     for (std::size_t i = 0; i < t.size() && column - 1 + static_cast<int>(i) < stripColumns; ++i) {
         auto at = static_cast<std::size_t>(column - 1) + i;
         s.text[static_cast<std::size_t>(row)][at] = t[i];
@@ -61,12 +63,15 @@ void put(Strip& s, int row, int column, const std::string& t, std::uint8_t colou
 }
 
 // Text in place of the last two rows, broken between words.
-void putWrapped(Strip& s, const std::string& t, std::uint8_t colour) {
+void putWrapped(Strip& s, std::string_view t, std::uint8_t colour) {
     const std::size_t width = stripColumns - 2;
     std::size_t cut = t.size() <= width ? t.size() : t.rfind(' ', width);
     if (cut == std::string::npos || cut == 0) cut = std::min(width, t.size());
     const std::size_t rest = std::min(t.find_first_not_of(' ', cut), t.size());
-    for (int row = 1; row <= 2; ++row) put(s, row, 1, std::string(stripColumns, ' '));
+    for (int row = 1; row <= 2; ++row) {
+        s.text[static_cast<std::size_t>(row)].fill(' ');
+        s.colour[static_cast<std::size_t>(row)].fill(ink);
+    }
     put(s, 1, 2, t.substr(0, cut), colour);
     put(s, 2, 2, t.substr(rest), colour);
 }
@@ -113,6 +118,41 @@ std::string fileOutcome(const core::FileOutcome& o) {
     return doing + file + ": " + failure(o.error);
 }
 
+// Texts that most keys leave as they were are kept with what they were made
+// of, and made again only when that changed. The strip drawn whole makes
+// them afresh and leaves the kept ones alone: it is what they are checked
+// against.
+enum class Texts { kept, afresh };
+
+std::string countsText() {
+    using model::level;
+    return "boxes " + number(level.boxCount) + "/" + std::to_string(model::maxBoxes) + " points " + number(level.pointCount) +
+           "/" + std::to_string(model::maxPoints);
+}
+
+// By their bits, as the text tells -0 from 0.
+const std::string& keptCountsText() {
+    static std::optional<std::pair<std::uint64_t, std::string>> kept;
+    const std::uint64_t counts = std::uint64_t{std::bit_cast<std::uint32_t>(model::level.boxCount)} << 32 |
+                                 std::bit_cast<std::uint32_t>(model::level.pointCount);
+    if (!kept || kept->first != counts) kept.emplace(counts, countsText());
+    return kept->second;
+}
+
+struct KeptOutcome {
+    core::FileOutcome file;
+    std::string installPath, configFile;
+    std::string text;
+};
+
+const std::string& keptFileOutcome() {
+    static std::optional<KeptOutcome> kept;
+    const core::FileOutcome& o = core::lastFile;
+    if (!kept || !(kept->file == o) || kept->installPath != model::editor.installPath || kept->configFile != core::configFile)
+        kept = KeptOutcome{o, model::editor.installPath, core::configFile, fileOutcome(o)};
+    return kept->text;
+}
+
 // Before editing first starts (cursorStep is set then) the editor's state says nothing yet.
 bool editingStarted() { return model::editor.cursorStep != 0; }
 
@@ -153,7 +193,7 @@ bool noConfigFound() {
 
 namespace {
 
-Strip composeStrip() {
+Strip composeStrip(Texts texts) {
     using namespace model;
     Strip s = blankStrip();
     if (editingStarted()) {
@@ -165,9 +205,10 @@ Strip composeStrip() {
         if (!onPage()) put(s, 0, positionColumn + static_cast<int>(position.size()) + 1, "off page", alert);
         put(s, 0, colourColumn, "colour " + number(editor.drawColor));
         put(s, 0, fillColumn, editor.fillMode == 1 ? "filled" : "outline");
-        put(s, 1, countsColumn,
-            "boxes " + number(level.boxCount) + "/" + std::to_string(maxBoxes) + " points " + number(level.pointCount) + "/" +
-                std::to_string(maxPoints));
+        if (texts == Texts::kept)
+            put(s, 1, countsColumn, keptCountsText());
+        else
+            put(s, 1, countsColumn, countsText());
     }
     if (!view.ended) put(s, 0, keysColumn, "F1 keys");
     if (const std::string question = heldQuestion(levelField()); !question.empty()) {
@@ -190,6 +231,8 @@ Strip composeStrip() {
         put(s, 2, outcomeColumn, *leftWork, alert);
     else if (const auto line = view.ended ? std::nullopt : thirdRowLine())
         put(s, 2, outcomeColumn, line->text, line->alert ? alert : ink);
+    else if (texts == Texts::kept)
+        put(s, 2, outcomeColumn, keptFileOutcome(), core::lastFile.error != 0 ? alert : ink);
     else
         put(s, 2, outcomeColumn, fileOutcome(core::lastFile), core::lastFile.error != 0 ? alert : ink);
     return s;
@@ -223,6 +266,11 @@ bool sameCell(const Strip& a, const Strip& b, int row, int col) {
     return a.text[r][c] == b.text[r][c] && a.colour[r][c] == b.colour[r][c];
 }
 
+bool sameRow(const Strip& a, const Strip& b, int row) {
+    const auto r = static_cast<std::size_t>(row);
+    return a.text[r] == b.text[r] && a.colour[r] == b.colour[r];
+}
+
 // The swatch: the drawing colour framed in white, so that it shows on the strip's own colour too.
 void drawSwatch(Frame& f, int colour) {
     const int x = (swatchColumn - 1) * 8, y = stripTextTop;
@@ -234,7 +282,7 @@ void drawSwatch(Frame& f, int colour) {
 
 void drawStrip(Frame& f) {
     fillRect(f, 0, 480, frameWidth, stripHeight, background);
-    drawn = Drawn{composeStrip(), swatchNow()};
+    drawn = Drawn{composeStrip(Texts::afresh), swatchNow()};
     for (int row = 0; row < stripRows; ++row)
         for (int col = 0; col < stripColumns; ++col) drawCellOf(f, drawn->strip, row, col);
     if (drawn->swatch >= 0) drawSwatch(f, drawn->swatch);
@@ -246,10 +294,11 @@ unsigned updateStrip(Frame& f) {
         return (1u << stripRows) - 1;
     }
     unsigned redrawn = 0;
-    const Strip s = composeStrip();
+    const Strip s = composeStrip(Texts::kept);
     const int swatch = swatchNow();
     bool underSwatch = swatch != drawn->swatch;
-    for (int row = 0; row < stripRows; ++row)
+    for (int row = 0; row < stripRows; ++row) {
+        if (sameRow(s, drawn->strip, row) && !(row == 0 && underSwatch)) continue;
         for (int col = 0; col < stripColumns; ++col) {
             const bool covered = row == 0 && col >= swatchColumn - 1 && col < swatchColumn - 1 + swatchCells;
             if (sameCell(s, drawn->strip, row, col) && !(covered && underSwatch)) continue;
@@ -257,6 +306,7 @@ unsigned updateStrip(Frame& f) {
             redrawn |= 1u << row;
             underSwatch = underSwatch || covered;
         }
+    }
     if (underSwatch && swatch >= 0) drawSwatch(f, swatch);
     drawn = Drawn{s, swatch};
     return redrawn;

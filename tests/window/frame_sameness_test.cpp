@@ -1,17 +1,26 @@
-// The window composes each frame from what changed since the last one; on
-// random key sessions, with the window's own switches flipped between keys,
-// every frame must come out as the frame composed whole.
+// The window composes each frame from what changed since the last one and
+// sends the display only what differs from what it shows; on random key
+// sessions, with the window's own switches flipped between keys, every frame
+// must come out as the frame composed whole, and the window must show what
+// a whole repaint shows.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/window/display.h"
 #include "app/window/file_view.h"
 #include "app/window/frame.h"
 #include "app/window/level_question.h"
@@ -49,14 +58,72 @@ const std::string startLevel =
     " 2  400  400  380  420  0 \r\n"
     " 1  10  10 \r\n 2  320  230 \r\n 3  30  30 \r\n 4  320  240  10  20 \r\n 4  50  60  1.5  2.25 \r\n";
 
-struct Sessions : platform::Keyboard {
+// Random keys in sessions of random length, and between them what the
+// window changes by itself: F1, F2, F3 and the mouse's tool.
+struct RandomSessions : platform::Keyboard {
     std::mt19937 rng{2626};
     int left = 0;  // keys of this session
-    int waits = 0, wrongFrames = 0, wrongHints = 0, wrongModified = 0, wrongViews = 0;
-    // Ours, and what a window shows that takes from it only the rows it names.
-    window::Frame ours{}, presented{}, whole{};
+    int waits = 0;
 
     int below(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
+
+    void flipWindowSwitches() {
+        ++waits;
+        if (below(25) == 0) window::view.extraPointLines = !window::view.extraPointLines;
+        window::view.cardUp = below(40) == 0;
+        window::view.fileView = below(40) == 0;
+        if (below(15) == 0) window::chosenTool = static_cast<std::size_t>(below(static_cast<int>(window::mouseTools.size())));
+    }
+
+    std::string nextKey() {
+        if (left-- == 0) throw platform::InputEnded{};
+        return keys[static_cast<std::size_t>(below(static_cast<int>(keys.size())))];
+    }
+
+    // Sessions until `waits` waits, one in five in --plain; before each, between(n).
+    // Three in four start without the recovery copies the sessions before
+    // left, whose notice would stand in the strip's last row all along.
+    template <typename Between>
+    void run(int waitsWanted, Between between) {
+        window::drawToolIcons();
+        platform::useKeyboard(*this);
+        for (int n = 0; waits < waitsWanted; ++n) {
+            window::view.plain = n % 5 == 4;
+            if (n % 4 != 3) std::filesystem::remove_all(std::getenv("XDG_STATE_HOME"));
+            between(n);
+            left = 20 + below(300);
+            core::runEditor({});
+        }
+    }
+};
+
+// The start level and the editor's state in a scratch directory, the
+// current directory while it lives.
+struct Scratch {
+    std::filesystem::path was = std::filesystem::current_path();
+    std::string dir;
+    Scratch() {
+        namespace fs = std::filesystem;
+        char dirTemplate[] = "/tmp/vexo-frames-XXXXXX";
+        if (!mkdtemp(dirTemplate)) throw std::runtime_error("no scratch directory");
+        dir = dirTemplate;
+        fs::create_directory(dir + "/levels");
+        std::ofstream(dir + "/config.dat", std::ios::binary) << "\"" << dir << "/levels/\"\r\n";
+        std::ofstream(dir + "/levels/level999.dat", std::ios::binary) << startLevel;
+        setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (dir + "/settings").c_str(), 1);
+        fs::current_path(dir);
+    }
+    ~Scratch() {
+        std::filesystem::current_path(was);
+        std::filesystem::remove_all(dir);
+    }
+};
+
+struct Sessions : RandomSessions {
+    int wrongFrames = 0, wrongHints = 0, wrongModified = 0, wrongViews = 0;
+    // Ours, and what a window shows that takes from it only the rows it names.
+    window::Frame ours{}, presented{}, whole{};
 
     // The frame's page part as the level of the bytes a save would write draws it.
     bool fileViewDrawnAfresh() const {
@@ -71,12 +138,7 @@ struct Sessions : platform::Keyboard {
     }
 
     std::string waitKey() override {
-        ++waits;
-        // What the window changes between keys by itself: F1, F2, F3 and the mouse's tool.
-        if (below(25) == 0) window::view.extraPointLines = !window::view.extraPointLines;
-        window::view.cardUp = below(40) == 0;
-        window::view.fileView = below(40) == 0;
-        if (below(15) == 0) window::chosenTool = static_cast<std::size_t>(below(static_cast<int>(window::mouseTools.size())));
+        flipWindowSwitches();
         window::lookAtLevelQuestion();
         const window::FrameRows rows = window::composeFrame(ours);
         for (int y = 0; y < window::fullFrameHeight; ++y)
@@ -96,38 +158,83 @@ struct Sessions : platform::Keyboard {
             ADD_FAILURE() << "at frame " << waits << " the file view is not the page its bytes draw";
         if (core::levelModified() != core::levelModifiedWhole() && ++wrongModified <= 5)
             ADD_FAILURE() << "at frame " << waits << " the level is said to be modified wrongly";
-        if (left-- == 0) throw platform::InputEnded{};
-        return keys[static_cast<std::size_t>(below(static_cast<int>(keys.size())))];
+        return nextKey();
     }
 };
 
 TEST(FrameSameness, FramesComposedFromChangesAreTheFramesComposedWhole) {
-    namespace fs = std::filesystem;
-    char dirTemplate[] = "/tmp/vexo-frames-XXXXXX";
-    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
-    const std::string dir = dirTemplate;
-    fs::create_directory(dir + "/levels");
-    std::ofstream(dir + "/config.dat", std::ios::binary) << "\"" << dir << "/levels/\"\r\n";
-    std::ofstream(dir + "/levels/level999.dat", std::ios::binary) << startLevel;
-    setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (dir + "/settings").c_str(), 1);
-    const fs::path was = fs::current_path();
-    fs::current_path(dir);
-
-    window::drawToolIcons();
+    const Scratch scratch;
     Sessions sessions;
-    platform::useKeyboard(sessions);
-    for (int n = 0; sessions.waits < 12000 / share; ++n) {
-        window::view.plain = n % 5 == 4;
-        sessions.left = 20 + sessions.below(300);
-        core::runEditor({});
-    }
+    sessions.run(12000 / share, [](int) {});
     EXPECT_EQ(sessions.wrongFrames, 0);
     EXPECT_EQ(sessions.wrongHints, 0);
     EXPECT_EQ(sessions.wrongModified, 0);
     EXPECT_EQ(sessions.wrongViews, 0);
-    fs::current_path(was);
-    fs::remove_all(dir);
+}
+
+// Whether the window shows the frame composed whole, scaled by the largest
+// whole number that fits and centred on black. (A window too small for the
+// frame repaints it whole, shrunk.)
+bool showsWholeFrame(const SDL_Surface* s) {
+    window::Frame f;
+    window::composeWholeFrame(f);
+    const int h = window::frameHeight(), scale = std::min(s->w / window::frameWidth, s->h / h);
+    if (scale < 1) return true;
+    const int left = (s->w - window::frameWidth * scale) / 2, top = (s->h - h * scale) / 2;
+    std::array<Uint32, 16> colour;
+    for (std::size_t i = 0; i < colour.size(); ++i)
+        colour[i] = SDL_MapRGB(s->format, platform::palette[i] >> 16 & 0xFF, platform::palette[i] >> 8 & 0xFF, platform::palette[i] & 0xFF);
+    const Uint32 black = SDL_MapRGB(s->format, 0, 0, 0);
+    std::vector<Uint32> expected(static_cast<std::size_t>(s->w));
+    for (int y = 0; y < s->h; ++y) {
+        const int fy = (y - top) / scale;
+        if (y == 0 || (y - top) % scale == 0 || y == top + h * scale) {
+            std::fill(expected.begin(), expected.end(), black);
+            if (y >= top && fy < h)
+                for (int fx = 0; fx < window::frameWidth; ++fx)
+                    std::fill_n(expected.begin() + left + fx * scale, scale, colour[f[static_cast<std::size_t>(fy * window::frameWidth + fx)] & 15]);
+        }
+        if (std::memcmp(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch, expected.data(), expected.size() * 4) != 0)
+            return false;
+    }
+    return true;
+}
+
+struct Presented : RandomSessions {
+    SDL_Window* shown = nullptr;
+    int compared = 0, wrong = 0;
+
+    std::string waitKey() override {
+        flipWindowSwitches();
+        window::presentPage();
+        if (below(3) == 0) {
+            ++compared;
+            if (!showsWholeFrame(SDL_GetWindowSurface(shown)) && ++wrong <= 5)
+                ADD_FAILURE() << "at frame " << waits << " the window shows other pixels than the frame composed whole";
+        }
+        return nextKey();
+    }
+};
+
+TEST(FrameSameness, WindowShowsTheFrameComposedWhole) {
+    const Scratch scratch;
+    // A window in memory, its surface a plain buffer of 32-bit pixels.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(window::openDisplay(), "");
+    Presented sessions;
+    sessions.shown = SDL_GetWindowFromID(1);
+    ASSERT_NE(sessions.shown, nullptr);
+    // Scaled by 2, 1 and 3, with black borders or without.
+    const std::vector<std::pair<int, int>> sizes{{1280, 1036}, {1301, 1100}, {700, 530}, {1920, 1600}, {640, 518}};
+    sessions.run(4000 / share, [&](int n) {
+        const auto [w, h] = sizes[static_cast<std::size_t>(n) % sizes.size()];
+        SDL_SetWindowSize(sessions.shown, w, h);
+        // Composed whole first: a test before may have composed frames elsewhere.
+        window::view.cardUp = true;
+        window::presentAll();
+    });
+    EXPECT_GT(sessions.compared, 1000 / share);
+    EXPECT_EQ(sessions.wrong, 0);
 }
 
 // Each tool that places a kind shows it in its own slot, in the kind's
