@@ -1,11 +1,11 @@
 #include "core/activity.h"
 
-#include <filesystem>
-#include <system_error>
+#include <ctime>
 
 #include "levelfile/level_file.h"
 #include "model/model.h"
 #include "platform/failure.h"
+#include "platform/file_system.h"
 
 namespace core {
 
@@ -24,9 +24,7 @@ bool failureUnsaid = false;
 
 std::string pathOf(FileTask task) {
     if (task != FileTask::readConfig) return levelfile::levelFileName();
-    std::error_code ec;
-    const std::filesystem::path here = std::filesystem::current_path(ec);
-    return ec ? "config.dat" : (here / "config.dat").string();
+    return platform::inCurrentDirectory("config.dat");
 }
 
 }  // namespace

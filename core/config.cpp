@@ -1,7 +1,6 @@
 #include "core/config.h"
 
 #include <climits>
-#include <filesystem>
 #include <optional>
 
 #include "platform/failure.h"
@@ -59,9 +58,8 @@ void chooseConfigFile(const std::string& named, bool useRemembered) {
 
 void rememberConfigFile() {
     if (!remembering) return;
-    std::error_code ec;
-    const std::string path = std::filesystem::absolute(configFile, ec).lexically_normal().string();
-    if (ec || path == (rememberedAtStart ? *rememberedAtStart : rememberedConfigFile())) return;
+    const std::string path = platform::absoluteNormalPath(configFile);
+    if (path.empty() || path == (rememberedAtStart ? *rememberedAtStart : rememberedConfigFile())) return;
     try {
         platform::writeFileAtomically(platform::configDirectory() + rememberedName, path + "\n");
         rememberedAtStart = path;

@@ -34,6 +34,13 @@ std::string withOwnSeparators(std::string path);
 // The folder that holds path, absolute, links resolved, ending in a
 // separator; empty when it is not there.
 std::string absoluteFolderOf(const std::string& path);
+// name (relative) in the current directory, joined as std::filesystem's
+// operator/ joins them; name alone when the current directory cannot be had.
+std::string inCurrentDirectory(const std::string& name);
+// path made absolute from the current directory and lexically normal (one
+// separator between parts, no "." or ".." parts), as std::filesystem's
+// absolute(path).lexically_normal() gives it; empty when that fails.
+std::string absoluteNormalPath(const std::string& path);
 // The process's own number, to tell runs apart.
 long processNumber();
 

@@ -5,10 +5,44 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
 
 namespace platform {
+
+namespace {
+
+// Empty when it cannot be had.
+std::string currentDirectory() {
+    std::string dir(256, '\0');
+    while (!::getcwd(dir.data(), dir.size())) {
+        if (errno != ERANGE) return "";
+        dir.resize(dir.size() * 2);
+    }
+    dir.resize(std::strlen(dir.c_str()));
+    return dir;
+}
+
+std::string joined(const std::string& dir, const std::string& name) { return dir.back() == '/' ? dir + name : dir + '/' + name; }
+
+// An absolute path that lexical normalisation leaves as it is: no empty
+// part but a last one (a trailing separator), no "." or ".." part.
+bool lexicallyNormal(const std::string& path) {
+    for (std::size_t from = 1; from <= path.size();) {
+        const std::size_t end = std::min(path.find('/', from), path.size());
+        const std::string_view part(path.data() + from, end - from);
+        if (part == "." || part == ".." || (part.empty() && end < path.size())) return false;
+        from = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
 
 std::vector<std::string> namesIn(const std::string& dir) {
     std::vector<std::string> names;
@@ -67,6 +101,25 @@ std::string absoluteFolderOf(const std::string& path) {
     std::string absolute = real;
     std::free(real);
     return absolute.ends_with('/') ? absolute : absolute + "/";
+}
+
+std::string inCurrentDirectory(const std::string& name) {
+    const std::string dir = currentDirectory();
+    return dir.empty() ? name : joined(dir, name);
+}
+
+// The library's own way only for the paths it would change: it is much code
+// to bring in at every start for a path that is already normal.
+std::string absoluteNormalPath(const std::string& path) {
+    if (path.empty()) return "";
+    const std::string dir = path[0] == '/' ? "" : currentDirectory();
+    if (path[0] == '/' || !dir.empty()) {
+        std::string whole = path[0] == '/' ? path : joined(dir, path);
+        if (lexicallyNormal(whole)) return whole;
+    }
+    std::error_code ec;
+    std::string normal = std::filesystem::absolute(path, ec).lexically_normal().string();
+    return ec ? "" : normal;
 }
 
 long processNumber() { return static_cast<long>(::getpid()); }

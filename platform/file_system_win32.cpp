@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <filesystem>
+
 #include "platform/wide_text_win32.h"
 
 namespace platform {
@@ -79,6 +81,18 @@ std::string absoluteFolderOf(const std::string& path) {
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return "";
     if (full.back() != L'\\' && full.back() != L'/') full += L'\\';
     return utf8Of(full);
+}
+
+std::string inCurrentDirectory(const std::string& name) {
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    return ec ? name : (here / name).string();
+}
+
+std::string absoluteNormalPath(const std::string& path) {
+    std::error_code ec;
+    std::string normal = std::filesystem::absolute(path, ec).lexically_normal().string();
+    return ec ? "" : normal;
 }
 
 long processNumber() { return static_cast<long>(::GetCurrentProcessId()); }

@@ -39,7 +39,13 @@ void keepRuns(const platform::Page& page, View& v) {
         v.rowAt[static_cast<std::size_t>(y)] = static_cast<std::uint32_t>(v.runs.size());
         const std::uint8_t* row = &page.pixels[static_cast<std::size_t>(y * platform::pageWidth)];
         for (int x = 0; x < platform::pageWidth;) {
+            // Eight pixels at a time while they are all the run's colour.
+            const std::uint64_t eight = 0x0101010101010101u * row[x];
             int n = 1;
+            for (std::uint64_t next; x + n + 8 <= platform::pageWidth && n + 8 <= 255; n += 8) {
+                std::memcpy(&next, row + x + n, 8);
+                if (next != eight) break;
+            }
             while (x + n < platform::pageWidth && n < 255 && row[x + n] == row[x]) ++n;
             v.runs.push_back(row[x]);
             v.runs.push_back(static_cast<std::uint8_t>(n));

@@ -96,7 +96,9 @@ std::vector<std::string> levelsIn(const std::string& installPath) {
 }
 
 Found lookAt(const Look& look) {
-    Found f{look, look.installPath + "level" + look.answer + ".dat"};
+    Found f{};
+    f.look = look;
+    f.path = look.installPath + "level" + look.answer + ".dat";
     try {
         f.bytes = platform::readSmallFile(f.path, largestLook);
         f.modified = platform::modifiedTime(f.path);
@@ -145,7 +147,10 @@ std::optional<Seen> seen;
 std::optional<Look> asked;  // the last look handed to the reader
 
 Seen seeFound(const Found& f) {
-    Seen s{f.look, f.path, f.error};
+    Seen s{};
+    s.look = f.look;
+    s.path = f.path;
+    s.error = f.error;
     s.modified = f.modified;
     s.levels = f.levels;
     if (f.error != 0) return s;
