@@ -4,6 +4,7 @@
 // compared and reset as wholes.
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
 
 namespace model {
@@ -84,5 +85,15 @@ template <std::size_t N>
 void put(std::array<float, N>& column, int i, float v) {
     if (i >= 0 && static_cast<std::size_t>(i) < N) column[static_cast<std::size_t>(i)] = v;
 }
+// The same for a column chosen at run time.
+inline float get(std::span<const float> column, int i) {
+    return (i >= 0 && static_cast<std::size_t>(i) < column.size()) ? column[static_cast<std::size_t>(i)] : 0.0f;
+}
+inline void put(std::span<float> column, int i, float v) {
+    if (i >= 0 && static_cast<std::size_t>(i) < column.size()) column[static_cast<std::size_t>(i)] = v;
+}
+
+// The kind of object `number` of table t.
+inline float kindOf(Table t, int number) { return t == Table::boxes ? get(level.boxes.kind, number) : get(level.points.kind, number); }
 
 }  // namespace model

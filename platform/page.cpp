@@ -1,10 +1,16 @@
 #include "platform/page.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <utility>
 #include <vector>
+
+#include "platform/shape_run.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -28,13 +34,6 @@ double roundHalfEven(double d) {
 // Coordinates stay in double until they are known to lie near the page, so
 // any single-precision value is safe.
 double toPixel(float v) { return roundHalfEven(v); }
-
-// A colour index to draw with, or -1 for none.
-int colourIndex(float c) {
-    double r = roundHalfEven(c);
-    if (!(r >= 0)) return -1;
-    return r > 15 ? 15 : static_cast<int>(r);
-}
 
 bool onPage(double x, double y) { return x >= 0 && x < pageWidth && y >= 0 && y < pageHeight; }
 
@@ -141,6 +140,12 @@ std::optional<EllipseAt> ellipseAt(float x, float y, float r, std::optional<floa
 
 }  // namespace
 
+int colourIndex(float c) {
+    double r = roundHalfEven(c);
+    if (!(r >= 0)) return -1;
+    return r > 15 ? 15 : static_cast<int>(r);
+}
+
 void setPixel(float x, float y, float c) {
     int ci = colourIndex(c);
     double px = toPixel(x), py = toPixel(y);
@@ -197,7 +202,7 @@ void drawBox(float x1, float y1, float x2, float y2, float c) {
     const int fromX = static_cast<int>(shownLeft), toX = static_cast<int>(shownRight);
     const int fromY = static_cast<int>(shownTop), toY = static_cast<int>(shownBottom);
     const auto colour = static_cast<std::uint8_t>(ci);
-    auto row = [&](int y) { std::fill_n(&page.pixels[static_cast<std::size_t>(y * pageWidth + fromX)], toX - fromX + 1, colour); };
+    auto row = [&](int y) { run_detail::fillShort(&page.pixels[static_cast<std::size_t>(y * pageWidth + fromX)], toX - fromX + 1, colour); };
     auto column = [&](int x) {
         std::uint8_t* p = &page.pixels[static_cast<std::size_t>(fromY * pageWidth + x)];
         for (int y = fromY; y <= toY; ++y, p += pageWidth) *p = colour;
@@ -255,27 +260,40 @@ void ellipsePixels(double a, double b, int& ra, int& rb, std::vector<int>& pageO
     pageOffsets = e.pageOffsets;
 }
 
-void paintCell(std::size_t index, CellText text, const std::array<std::uint64_t, cellSize>& rows) {
-    page.cells[index] = text;
-    const std::size_t row = index / cellColumns, col = index % cellColumns;
+void paintCells(std::size_t row, const CellText* texts, const RowCells& cells, const GlyphRows& glyphs) {
     markWritten(static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
-    auto* line = &page.pixels[(row * cellSize * pageWidth) + col * cellSize];
-    for (int y = 0; y < cellSize; ++y, line += pageWidth) std::memcpy(line, &rows[static_cast<std::size_t>(y)], cellSize);
-}
-
-void paintCells(std::size_t index, const CellText* texts, std::size_t n, const GlyphRows& glyphs) {
-    const std::size_t row = index / cellColumns, col = index % cellColumns;
-    markWritten(static_cast<int>(row) * cellSize, static_cast<int>(row) * cellSize + cellSize - 1);
-    std::uint8_t* cell = &page.pixels[(row * cellSize * pageWidth) + col * cellSize];
-    for (std::size_t i = 0; i < n; ++i, cell += cellSize) {
-        const CellText text = texts[i];
-        page.cells[index + i] = text;
-        const std::array<std::uint64_t, cellSize>& glyph = glyphs[text & 0xFF];
-        const std::uint64_t colour = 0x0101010101010101u * (text >> 8);
-        std::uint8_t* line = cell;
-        for (std::size_t y = 0; y < cellSize; ++y, line += pageWidth) {
-            const std::uint64_t pixels = glyph[y] & colour;
-            std::memcpy(line, &pixels, cellSize);
+    CellText* shown = &page.cells[row * cellColumns];
+    std::uint8_t* first = &page.pixels[row * cellSize * pageWidth];
+    auto colourOf = [](CellText text) { return 0x0101010101010101u * (text >> 8); };
+    for (std::size_t w = 0; w < cells.size(); ++w) {
+        for (std::uint64_t bits = cells[w]; bits;) {
+            const std::size_t c = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            std::uint8_t* line = first + c * cellSize;
+#if defined(__SSE2__)
+            // Two cells side by side at once: the stores, not the glyphs, take the time.
+            if (c % 64 != 63 && (bits >> (c % 64 + 1)) & 1) {
+                const std::array<std::uint64_t, cellSize>&left = glyphs[texts[c] & 0xFF], &right = glyphs[texts[c + 1] & 0xFF];
+                const __m128i colours =
+                    _mm_set_epi64x(static_cast<long long>(colourOf(texts[c + 1])), static_cast<long long>(colourOf(texts[c])));
+                for (std::size_t y = 0; y < cellSize; ++y, line += pageWidth) {
+                    const __m128i pixels = _mm_set_epi64x(static_cast<long long>(right[y]), static_cast<long long>(left[y]));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(line), _mm_and_si128(pixels, colours));
+                }
+                shown[c] = texts[c];
+                shown[c + 1] = texts[c + 1];
+                bits &= bits - 1;
+                bits &= bits - 1;
+                continue;
+            }
+#endif
+            const std::array<std::uint64_t, cellSize>& glyph = glyphs[texts[c] & 0xFF];
+            const std::uint64_t colour = colourOf(texts[c]);
+            for (std::size_t y = 0; y < cellSize; ++y, line += pageWidth) {
+                const std::uint64_t pixels = glyph[y] & colour;
+                std::memcpy(line, &pixels, cellSize);
+            }
+            shown[c] = texts[c];
+            bits &= bits - 1;
         }
     }
 }

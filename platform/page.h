@@ -101,6 +101,8 @@ extern const std::array<std::uint32_t, 16> palette;
 // Coordinates are rounded to the nearest pixel, halves to even; what falls off
 // the page is clipped; a colour above 15 draws as 15.
 void setPixel(float x, float y, float c);
+// The colour index that colour c draws with, or -1 when it draws nothing.
+int colourIndex(float c);
 int getPixel(float x, float y);  // 0-15, or -1 off the page
 // Where the pixel at (x, y) is in page.pixels, rounded as getPixel does; -1 off the page.
 int pixelIndex(float x, float y);
@@ -130,15 +132,15 @@ void drawCircle(float x, float y, float r, float c, std::optional<float> aspect 
 // distances in the page's pixels from its centre (none twice), and how far
 // they reach across (ra) and down (rb).
 void ellipsePixels(double a, double b, int& ra, int& rb, std::vector<int>& pageOffsets);
-// Cell `index` of the text grid shows `text`, drawn as its eight rows of
-// eight pixels (one byte each, left pixel in the lowest byte on a
-// little-endian machine, as memcpy lays them).
-void paintCell(std::size_t index, CellText text, const std::array<std::uint64_t, cellSize>& rows);
-// Cells index to index + n - 1, all in one text row, show texts[0] to
-// texts[n - 1], each drawn as paintCell draws it with the rows of
-// glyphs[code] in its colour (a text's high byte).
+// A set of the cells of a text row: column c + 1 is bit c % 64 of word c / 64.
+using RowCells = std::array<std::uint64_t, (cellColumns + 63) / 64>;
+// Each cell of text row `row` (from 0) in `cells` shows texts[c] for its
+// column c + 1, drawn in its colour (a text's high byte) on colour 0 with
+// the rows of glyphs[code]: eight pixels each, 0xFF where the glyph is drawn
+// (the left pixel in the lowest byte on a little-endian machine, as memcpy
+// lays them).
 using GlyphRows = std::array<std::array<std::uint64_t, cellSize>, 256>;
-void paintCells(std::size_t index, const CellText* texts, std::size_t n, const GlyphRows& glyphs);
+void paintCells(std::size_t row, const CellText* texts, const RowCells& cells, const GlyphRows& glyphs);
 // The whole page one text row up, a blank row at the bottom.
 void scrollTextRowUp();
 // Rows of `pixels` onto the page; their text cells are no longer known.

@@ -8,6 +8,9 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/number_text.h"
 #include "platform/font.h"
@@ -58,11 +61,53 @@ const GlyphRows& glyphMasks() {
 // Puts text into cell `index` of a known row, unless it shows that already.
 void showCell(std::size_t index, CellText text) {
     if (page.cells[index] == text) return;
-    const std::array<std::uint64_t, cellSize>& glyph = glyphMasks()[text & 0xFF];
-    const std::uint64_t colour = 0x0101010101010101u * (text >> 8);
-    std::array<std::uint64_t, cellSize> rows;
-    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = glyph[y] & colour;
-    paintCell(index, text, rows);
+    const std::size_t column = index % cellColumns;
+    RowCells one{};
+    one[column / 64] = std::uint64_t{1} << (column % 64);
+    std::array<CellText, cellColumns> texts;
+    texts[column] = text;
+    paintCells(index / cellColumns, texts.data(), one, glyphMasks());
+}
+
+
+// The cells where `texts` holds a text that `shown` does not show. Where
+// `forget` is given, the row was drawn over: first its cells that `texts`
+// leaves unwritten or that `forget` holds are made unknown in `shown`, as a
+// whole write of `texts` would leave them.
+RowCells cellsChanging(const CellText* texts, CellText* shown, const RowCells* forget, std::size_t from, std::size_t to) {
+    RowCells m{};
+#if defined(__SSE2__)
+    static_assert(cellColumns % 8 == 0);
+    const __m128i unknown = _mm_set1_epi16(static_cast<short>(unknownCell));
+    const __m128i lanes = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
+    for (std::size_t c = from / 8 * 8; c < to; c += 8) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texts + c));
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shown + c));
+        const __m128i unwritten = _mm_cmpeq_epi16(t, unknown);
+        if (forget) {
+            const auto eight = static_cast<short>(((*forget)[c / 64] >> (c % 64)) & 0xFF);
+            const __m128i drawn = _mm_cmpeq_epi16(_mm_and_si128(_mm_set1_epi16(eight), lanes), lanes);
+            s = _mm_or_si128(s, _mm_or_si128(unwritten, drawn));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(shown + c), s);
+        }
+        const __m128i stays = _mm_or_si128(_mm_cmpeq_epi16(t, s), unwritten);
+        const auto bits = static_cast<std::uint64_t>(~_mm_movemask_epi8(_mm_packs_epi16(stays, stays)) & 0xFF);
+        m[c / 64] |= bits << (c % 64);
+    }
+#else
+    for (std::size_t c = from; c < to; ++c) {
+        const bool unwritten = texts[c] == unknownCell;
+        if (forget && (unwritten || ((*forget)[c / 64] >> (c % 64) & 1))) shown[c] = unknownCell;
+        m[c / 64] |= static_cast<std::uint64_t>(!unwritten && texts[c] != shown[c]) << (c % 64);
+    }
+#endif
+    // Only [from, to).
+    for (std::size_t w = 0; w < m.size(); ++w) {
+        const std::size_t first = w * 64;
+        if (from > first) m[w] &= from - first >= 64 ? 0 : ~std::uint64_t{0} << (from - first);
+        if (to < first + 64) m[w] &= to <= first ? 0 : ~std::uint64_t{0} >> (first + 64 - to);
+    }
+    return m;
 }
 
 // Text held back while a TextHold lives: the last text of every cell written since,
@@ -138,39 +183,24 @@ void writeRun(std::string_view t) {
 
 }  // namespace
 
-void showCells(int row, const std::array<CellText, textColumns>& texts, const std::bitset<textColumns>& drawnInto) {
+void showCells(int row, const std::array<CellText, textColumns>& texts, const std::bitset<textColumns>& drawnInto,
+               std::size_t from, std::size_t to) {
     const auto r = static_cast<std::size_t>(row - 1);
     CellText* shown = &page.cells[r * cellColumns];
-    if (page.drawnOver[r]) {
-        // What a whole write leaves: the cells it writes are known, the others not.
-        for (std::size_t c = 0; c < cellColumns; ++c)
-            shown[c] = texts[c] == unknownCell || drawnInto[c] ? unknownCell : shown[c];
+    // Most cells stand as they are: the ones that change are found all at
+    // once, and each run of them painted at once.
+    RowCells forget{};
+    const bool drawnOver = page.drawnOver[r];
+    if (drawnOver) {
+        static_assert(forget.size() == 2);
+        forget[0] = (drawnInto & std::bitset<textColumns>(~std::uint64_t{0})).to_ullong();
+        forget[1] = (drawnInto >> 64).to_ullong();
         page.drawnOver[r] = false;
+        from = 0;
+        to = cellColumns;
     }
-    // Most cells stand as they are: four at a time past those, and each run
-    // of cells that change painted at once.
-    static_assert(cellColumns % 4 == 0);
-    const GlyphRows& glyphs = glyphMasks();
-    auto changes = [&](std::size_t c) { return texts[c] != unknownCell && texts[c] != shown[c]; };
-    for (std::size_t c = 0; c < cellColumns;) {
-        if (c % 4 == 0) {
-            std::uint64_t want, have;
-            std::memcpy(&want, &texts[c], sizeof want);
-            std::memcpy(&have, shown + c, sizeof have);
-            if (want == have) {
-                c += 4;
-                continue;
-            }
-        }
-        if (!changes(c)) {
-            ++c;
-            continue;
-        }
-        std::size_t end = c + 1;
-        while (end < cellColumns && changes(end)) ++end;
-        paintCells(r * cellColumns + c, &texts[c], end - c, glyphs);
-        c = end;
-    }
+    const RowCells changed = cellsChanging(texts.data(), shown, drawnOver ? &forget : nullptr, from, to);
+    if (changed[0] | changed[1]) paintCells(r, texts.data(), changed, glyphMasks());
 }
 
 TextHold::TextHold() { held.holding = true; }

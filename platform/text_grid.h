@@ -28,8 +28,11 @@ struct TextHold {
 // unknownCell, and leaves the row as printText writing them there would;
 // not while a TextHold lives. Graphics drew into the row, since its cells
 // were last known, only within `drawnInto` (bit c: column c + 1): the
-// others still show what they did.
-void showCells(int row, const std::array<CellText, textColumns>& texts, const std::bitset<textColumns>& drawnInto);
+// others still show what they did. Unless graphics drew into the row,
+// `texts` differs from what it showed only from column from + 1 to column
+// `to`.
+void showCells(int row, const std::array<CellText, textColumns>& texts, const std::bitset<textColumns>& drawnInto,
+               std::size_t from = 0, std::size_t to = textColumns);
 
 void locate(int row, int col);
 void setTextColor(float c);

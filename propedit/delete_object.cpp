@@ -16,7 +16,7 @@ int capacityOf(model::Table t) { return t == model::Table::boxes ? model::maxBox
 // Object `to` takes the values that the kind of object `from` uses; the
 // others stay in its slot.
 void moveDown(model::Table t, int from, int to) {
-    const float kind = kindOf(t, from);
+    const float kind = model::kindOf(t, from);
     for (const Field& f : fieldsOf(t))
         if (hasField(f, kind)) f.value.write(to, f.value.read(from));
     // Every box stores a time, though only kind 5 shows it.

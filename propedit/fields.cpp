@@ -1,6 +1,8 @@
 #include "propedit/fields.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "model/model.h"
 
@@ -10,10 +12,7 @@ namespace {
 
 // table: the level's table, column: its field.
 template <auto table, auto column>
-constexpr Value valueOf{
-    [](int n) { return model::get(model::level.*table.*column, n); },
-    [](int n, float v) { model::put(model::level.*table.*column, n, v); },
-};
+constexpr Value valueOf{model::level.*table.*column};
 
 using B = model::BoxTable;
 using P = model::PointTable;
@@ -43,15 +42,51 @@ const std::array<Field, 5> pointFields{{
     {5, 4, "JForce: ", valueOf<points, &P::jForce>, 58, 13, 24},
 }};
 
+// Each kind that has fields of its own, and what every other kind has.
+template <std::size_t N>
+struct KindLayouts {
+    std::array<float, N> kinds{};
+    std::size_t kindCount = 0;
+    std::array<KindFields, N + 1> fields{};  // [kindCount]: every other kind
+};
+
+template <std::size_t N>
+KindLayouts<N> layoutsOf(const std::array<Field, N>& table) {
+    KindLayouts<N> l;
+    for (const Field& f : table)
+        if (f.onlyKind && std::find(l.kinds.begin(), l.kinds.begin() + l.kindCount, *f.onlyKind) == l.kinds.begin() + l.kindCount)
+            l.kinds[l.kindCount++] = *f.onlyKind;
+    for (std::size_t k = 0; k <= l.kindCount; ++k) {
+        const float kind = k < l.kindCount ? l.kinds[k] : NAN;  // a NaN kind has only the fields of every kind
+        KindFields& kf = l.fields[k];
+        for (const Field& f : table) {
+            if (!hasField(f, kind)) continue;
+            kf.inOrder[kf.count++] = &f;
+            kf.byIndex.at(static_cast<std::size_t>(f.number)) = &f;
+        }
+    }
+    return l;
+}
+
+const KindLayouts<12> boxLayouts = layoutsOf(boxFields);
+const KindLayouts<5> pointLayouts = layoutsOf(pointFields);
+
+template <std::size_t N>
+const KindFields& find(const KindLayouts<N>& l, float kind) {
+    for (std::size_t k = 0; k < l.kindCount; ++k)
+        if (l.kinds[k] == kind) return l.fields[k];
+    return l.fields[l.kindCount];
+}
+
 }  // namespace
+
+const KindFields& fieldsOfKind(model::Table t, float kind) {
+    return t == model::Table::boxes ? find(boxLayouts, kind) : find(pointLayouts, kind);
+}
 
 std::span<const Field> fieldsOf(model::Table t) {
     if (t == model::Table::boxes) return boxFields;
     return pointFields;
-}
-
-float kindOf(model::Table t, int number) {
-    return t == model::Table::boxes ? model::get(model::level.boxes.kind, number) : model::get(model::level.points.kind, number);
 }
 
 void setKind(model::Table t, int number, float kind) {
@@ -63,17 +98,14 @@ void setKind(model::Table t, int number, float kind) {
 }
 
 float fieldCountOf(model::Table t, int number) {
-    const float kind = kindOf(t, number);
-    float n = 0;
-    for (const Field& f : fieldsOf(t)) n += hasField(f, kind) ? 1.0f : 0.0f;
-    return n;
+    return static_cast<float>(fieldsOfKind(t, model::kindOf(t, number)).count);
 }
 
 const Field* fieldAt(model::Table t, int number, float index) {
-    const float kind = kindOf(t, number);
-    for (const Field& f : fieldsOf(t))
-        if (f.number == index && hasField(f, kind)) return &f;
-    return nullptr;
+    const KindFields& k = fieldsOfKind(t, model::kindOf(t, number));
+    if (!(index >= 1 && index < static_cast<float>(k.byIndex.size()))) return nullptr;
+    const auto i = static_cast<std::size_t>(index);
+    return static_cast<float>(i) == index ? k.byIndex[i] : nullptr;
 }
 
 }  // namespace propedit

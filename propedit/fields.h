@@ -2,8 +2,11 @@
 // The fields of boxes and points: the value each edits, where the panel
 // shows it and which kinds have it. These tables alone decide the field
 // count, what digits change, the panel and the field mark.
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "render/shapes.h"
 
@@ -11,14 +14,15 @@ namespace propedit {
 
 // Access to one value column by object number, bounds-safe.
 struct Value {
-    float (*read)(int number);
-    void (*write)(int number, float v);
+    std::span<float> column;
+    float read(int number) const { return model::get(std::span<const float>(column), number); }
+    void write(int number, float v) const { model::put(column, number, v); }
 };
 
 struct Field {
     float number;                   // the fieldIndex that selects it
     std::optional<float> onlyKind;  // none: every kind; else the one kind, compared exactly
-    const char* label;
+    std::string_view label;
     Value value;
     int row, column;
     int blankRun;  // blanks written after the value in the panel
@@ -28,7 +32,16 @@ struct Field {
 std::span<const Field> fieldsOf(model::Table t);
 
 inline bool hasField(const Field& f, float kind) { return !f.onlyKind || *f.onlyKind == kind; }
-float kindOf(model::Table t, int number);
+
+// The fields an object of one kind has: in panel order, and by the index
+// that selects each.
+struct KindFields {
+    std::array<const Field*, 12> inOrder{};
+    std::size_t count = 0;
+    std::array<const Field*, 10> byIndex{};  // none where the kind has no field of that index
+};
+const KindFields& fieldsOfKind(model::Table t, float kind);
+
 void setKind(model::Table t, int number, float kind);
 float fieldCountOf(model::Table t, int number);
 // The field that `index` selects for object `number`, or none.

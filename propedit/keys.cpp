@@ -1,6 +1,8 @@
 #include "propedit/keys.h"
 
 #include <array>
+#include <cstddef>
+#include <stdexcept>
 
 #include "platform/keyboard.h"
 #include "propedit/delete_object.h"
@@ -65,15 +67,31 @@ const std::array<Binding, 17> bindings{{
     {"0", appendDigit},
 }};
 
+// Every key of the table is one character, or NUL and one: found by its
+// characters, the first binding of a key acting.
+constexpr std::size_t placeCount = 512;
+
+std::size_t placeOf(const std::string& key) {
+    if (key.size() == 1) return static_cast<unsigned char>(key[0]);
+    if (key.size() == 2 && key[0] == '\0') return 256 + static_cast<unsigned char>(key[1]);
+    return placeCount;
+}
+
+const std::array<void (*)(const std::string&), placeCount> actions = [] {
+    std::array<void (*)(const std::string&), placeCount> a{};
+    for (const Binding& b : bindings) {
+        const std::size_t at = placeOf(b.key);
+        if (at == placeCount) throw std::logic_error("a property-editor key of another form");
+        if (!a[at]) a[at] = b.action;
+    }
+    return a;
+}();
+
 }  // namespace
 
 void handleKey(const std::string& key) {
-    for (const Binding& b : bindings) {
-        if (b.key == key) {
-            b.action(key);
-            return;
-        }
-    }
+    const std::size_t at = placeOf(key);
+    if (at < placeCount && actions[at]) actions[at](key);
 }
 
 }  // namespace propedit

@@ -1,5 +1,6 @@
 #include "propedit/panel.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -39,9 +40,8 @@ void writeEntry(const Field& f, int number) {
 
 void writePanel(int number) {
     platform::setTextColor(textColour);
-    const float kind = kindOf(model::editor.editTable, number);
-    for (const Field& f : fieldsOf(model::editor.editTable))
-        if (hasField(f, kind)) writeEntry(f, number);
+    const KindFields& fields = fieldsOfKind(model::editor.editTable, model::kindOf(model::editor.editTable, number));
+    for (std::size_t i = 0; i < fields.count; ++i) writeEntry(*fields.inOrder[i], number);
 }
 
 void markField(int number) {
@@ -62,16 +62,20 @@ struct PanelCells {
     int endRow;
 };
 
-// Known when the last pass left the panel's cells as they stand, and every
-// drawing since went through drawObject, which notes in `reached` the
+// Known when the last pass left the panel's cells as `shown` has them, and
+// every drawing since went through drawObject, which notes in `reached` the
 // columns of the panel's rows it may have drawn into. Not known before the
 // first pass of an editor.
 bool shownKnown = false;
 render::Columns reached;
 
+platform::CellText* cellAt(PanelCells& p, int row, int col) {
+    return &p.rows[static_cast<std::size_t>(row - panelRows[0])][static_cast<std::size_t>(col - 1)];
+}
+
 // Puts text t at (row, col) on, in colour; gives the column after it.
 int place(PanelCells& p, int row, int col, std::string_view t, int colour) {
-    platform::CellText* cell = &p.rows[static_cast<std::size_t>(row - panelRows[0])][static_cast<std::size_t>(col - 1)];
+    platform::CellText* cell = cellAt(p, row, col);
     const auto coloured = static_cast<platform::CellText>(colour << 8);
     for (char code : t) {
         const auto c = static_cast<platform::CellText>(static_cast<unsigned char>(code));
@@ -82,7 +86,7 @@ int place(PanelCells& p, int row, int col, std::string_view t, int colour) {
 
 // Four at a time: the runs are long, and a row's end is never passed.
 void placeBlanks(PanelCells& p, int row, int col, int n) {
-    platform::CellText* cell = &p.rows[static_cast<std::size_t>(row - panelRows[0])][static_cast<std::size_t>(col - 1)];
+    platform::CellText* cell = cellAt(p, row, col);
     constexpr std::uint64_t four = 0x0001000100010001u * platform::blankCell;
     int i = 0;
     for (; i + 4 <= n; i += 4) std::memcpy(cell + i, &four, sizeof four);
@@ -100,61 +104,111 @@ struct KeptText {
 };
 std::array<KeptText, 16> keptTexts;
 
-// The panel without the field mark, made again only when a value it shows
-// changes (the kind and the table decide which it shows); none when an
-// entry would reach past the row's end, where writes wrap.
-std::optional<PanelCells> unmarked;
-bool unmarkedMade = false;
+std::string_view keptText(const Field& f) { return keptTexts[static_cast<std::size_t>(&f - fieldsOf(model::editor.editTable).data())].text(); }
 
-void makeUnmarked(int number) {
-    const float kind = kindOf(model::editor.editTable, number);
-    const std::span<const Field> fields = fieldsOf(model::editor.editTable);
-    bool same = unmarkedMade;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const Field& f = fields[i];
-        if (!hasField(f, kind)) continue;
+// The panel's rows, a bit each: bit 0 is row 57.
+unsigned rowBit(int row) { return 1u << (row - panelRows[0]); }
+
+// The panel without the field mark, each row made again only when a value
+// it shows changes (the kind and the table decide which it shows); a row
+// does not fit when an entry would reach past its end, where writes wrap.
+PanelCells unmarked;
+const KindFields* unmarkedFields = nullptr;
+std::array<bool, 2> rowFits{};
+
+// The rows made again.
+unsigned makeUnmarked(int number) {
+    const KindFields& fields = fieldsOfKind(model::editor.editTable, model::kindOf(model::editor.editTable, number));
+    const Field* table = fieldsOf(model::editor.editTable).data();
+    unsigned rows = unmarkedFields == &fields ? 0 : rowBit(panelRows[0]) | rowBit(panelRows[1]);
+    unmarkedFields = &fields;
+    for (std::size_t i = 0; i < fields.count; ++i) {
+        const Field& f = *fields.inOrder[i];
         const float v = f.value.read(number);
         const auto bits = std::bit_cast<std::uint32_t>(v);
-        KeptText& k = keptTexts[i];
+        KeptText& k = keptTexts[static_cast<std::size_t>(&f - table)];
         if (k.field != &f || k.bits != bits) {
             k.field = &f;
             k.bits = bits;
             k.size = platform::printFormIn(k.buf, v).size();
-            same = false;
+            rows |= rowBit(f.row);
         }
     }
-    if (same) return;
-    unmarkedMade = true;
-    unmarked.emplace();
-    PanelCells& p = *unmarked;
-    for (auto& row : p.rows) row.fill(platform::unknownCell);
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const Field& f = fields[i];
-        if (!hasField(f, kind)) continue;
-        const std::string_view label = f.label, value = keptTexts[i].text();
-        if (f.column - 1 + label.size() + value.size() + static_cast<std::size_t>(f.blankRun) > platform::textColumns) {
-            unmarked.reset();
-            return;
+    if (!rows) return 0;
+    PanelCells& p = unmarked;
+    for (int row : panelRows) {
+        if (!(rows & rowBit(row))) continue;
+        p.rows[static_cast<std::size_t>(row - panelRows[0])].fill(platform::unknownCell);
+        rowFits[static_cast<std::size_t>(row - panelRows[0])] = true;
+    }
+    for (std::size_t i = 0; i < fields.count; ++i) {
+        const Field& f = *fields.inOrder[i];
+        if (!(rows & rowBit(f.row))) continue;
+        const std::string_view value = keptText(f);
+        if (f.column - 1 + f.label.size() + value.size() + static_cast<std::size_t>(f.blankRun) > platform::textColumns) {
+            rowFits[static_cast<std::size_t>(f.row - panelRows[0])] = false;
+            continue;
         }
         const int colour = static_cast<int>(textColour);
-        placeBlanks(p, f.row, place(p, f.row, place(p, f.row, f.column, label, colour), value, colour), f.blankRun);
-        p.endRow = f.row + 1;
+        placeBlanks(p, f.row, place(p, f.row, place(p, f.row, f.column, f.label, colour), value, colour), f.blankRun);
     }
+    p.endRow = fields.inOrder[fields.count - 1]->row + 1;
+    return rows;
 }
 
-// The panel's cells with the field mark; none where writes would wrap.
-std::optional<PanelCells> panelCells(int number) {
-    makeUnmarked(number);
-    std::optional<PanelCells> p = unmarked;
-    const std::span<const Field> fields = fieldsOf(model::editor.editTable);
-    const Field* marked = fieldAt(model::editor.editTable, number, model::editor.fieldIndex);
-    if (p && marked) {
-        const int colour = static_cast<int>(fieldMarkColour);
-        const std::string_view value = keptTexts[static_cast<std::size_t>(marked - fields.data())].text();
-        place(*p, marked->row, place(*p, marked->row, marked->column, marked->label, colour), value, colour);
-        p->endRow = marked->row + 1;
+// The panel with the field mark, as the last pass brought it to: the page's
+// cells differ from it at most in the columns `changed` holds of each row,
+// [from, to), besides those that graphics drew into.
+PanelCells withMark;
+const Field* markedField = nullptr;
+unsigned rowsToCopy = 0;  // rows of unmarked made again since withMark took them
+struct ColumnRange {
+    std::size_t from = platform::textColumns, to = 0;
+    void add(std::size_t a, std::size_t b) {
+        from = std::min(from, a);
+        to = std::max(to, b);
     }
-    return p;
+};
+std::array<ColumnRange, 2> changed;
+
+ColumnRange& changedOf(int row) { return changed[static_cast<std::size_t>(row - panelRows[0])]; }
+
+void placeMark(const Field* f) {
+    markedField = f;
+    if (!f) return;
+    const int colour = static_cast<int>(fieldMarkColour);
+    const int end = place(withMark, f->row, place(withMark, f->row, f->column, f->label, colour), keptText(*f), colour);
+    changedOf(f->row).add(static_cast<std::size_t>(f->column - 1), static_cast<std::size_t>(end - 1));
+}
+
+// Brings withMark to the unmarked panel of `number` with the current field
+// marked; false where the panel does not fit.
+bool makeWithMark(int number) {
+    rowsToCopy |= makeUnmarked(number);
+    if (!rowFits[0] || !rowFits[1]) return false;
+    const unsigned rows = rowsToCopy;
+    rowsToCopy = 0;
+    for (int row : panelRows) {
+        if (!(rows & rowBit(row))) continue;
+        const auto r = static_cast<std::size_t>(row - panelRows[0]);
+        withMark.rows[r] = unmarked.rows[r];
+        changed[r].add(0, platform::textColumns);
+    }
+    const Field* mark = fieldAt(model::editor.editTable, number, model::editor.fieldIndex);
+    const Field* old = markedField;
+    const bool oldStands = old && !(rows & rowBit(old->row));
+    if (mark != old || (mark && (rows & rowBit(mark->row)))) {
+        // The old mark's cells back to the unmarked panel's, where they were not made again.
+        if (oldStands && old != mark) {
+            const std::size_t from = static_cast<std::size_t>(old->column - 1);
+            const std::size_t n = old->label.size() + keptText(*old).size();
+            std::memcpy(cellAt(withMark, old->row, old->column), cellAt(unmarked, old->row, old->column), n * sizeof(platform::CellText));
+            changedOf(old->row).add(from, from + n);
+        }
+        placeMark(mark);
+    }
+    withMark.endRow = mark ? mark->row + 1 : unmarked.endRow;
+    return true;
 }
 
 bool panelDrawnOver() {
@@ -193,10 +247,10 @@ Pass refreshEditor(const std::string& key) {
             drawObject(model::editor.editTable, n, markColour);
         }
     }
-    const std::optional<PanelCells> now = panelCells(n);
-    if (redraw && now && shownKnown) {
-        for (std::size_t i = 0; i < 2; ++i) platform::showCells(panelRows[i], now->rows[i], reached);
-        platform::locate(now->endRow, 1);
+    const bool fits = makeWithMark(n);
+    if (redraw && fits && shownKnown) {
+        for (std::size_t i = 0; i < 2; ++i) platform::showCells(panelRows[i], withMark.rows[i], reached, changed[i].from, changed[i].to);
+        platform::locate(withMark.endRow, 1);
         platform::setTextColor(textColour);
     } else {
         // Entries overlap: blank runs wipe the places that the entries after
@@ -205,8 +259,9 @@ Pass refreshEditor(const std::string& key) {
         if (redraw) writePanel(n);
         markField(n);
     }
-    shownKnown = redraw && now.has_value();
+    shownKnown = redraw && fits;
     reached.reset();
+    changed = {};
     return Pass::goOn;
 }
 

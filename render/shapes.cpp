@@ -107,10 +107,6 @@ Placement placementOf(Table t, int number) {
                              : Placement{get(p.x, number), get(p.y, number), 0, 0, 0, 0, get(p.radius, number)};
 }
 
-float kindOf(Table t, int number) {
-    return t == Table::boxes ? model::get(model::level.boxes.kind, number) : model::get(model::level.points.kind, number);
-}
-
 }  // namespace
 
 std::optional<KindLook> lookOf(Table t, float kind) {
@@ -141,7 +137,7 @@ void drawLook(const KindLook& look, const Placement& at, float c) {
 }
 
 void drawShape(Table t, int number, std::optional<float> colour) {
-    const KindLook* look = findLook(t, kindOf(t, number));
+    const KindLook* look = findLook(t, model::kindOf(t, number));
     if (look) drawLook(*look, placementOf(t, number), colour.value_or(look->colour));
 }
 
@@ -200,7 +196,7 @@ bool addPixel(Columns& c, float x, float y, int y0, int y1) {
 
 // Follows drawLook shape by shape.
 Columns columnsReached(Table t, int number, int y0, int y1) {
-    const KindLook* look = findLook(t, kindOf(t, number));
+    const KindLook* look = findLook(t, model::kindOf(t, number));
     if (!look) return {};
     const Placement at = placementOf(t, number);
     Columns c;

@@ -1,6 +1,7 @@
 #include "app/window/guide_texts.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "core/activity.h"
 #include "levelfile/level_records.h"
@@ -20,8 +21,8 @@ std::string wholeOf(float v) {
 }
 
 // A label as the panel writes it, without its blanks and colon.
-std::string fieldName(const char* label) {
-    std::string name = label;
+std::string fieldName(std::string_view label) {
+    std::string name(label);
     name.erase(0, name.find_first_not_of(' '));
     while (!name.empty() && (name.back() == ' ' || name.back() == ':')) name.pop_back();
     return name;
@@ -68,7 +69,7 @@ std::optional<Notice> stripNotice() {
     if (core::keyTaker == core::KeyTaker::propertyEditor) {
         const int slot = propedit::selectedSlot();
         if (slot < 1 || propedit::count() < 1) return std::nullopt;
-        const float kind = propedit::kindOf(model::editor.editTable, slot);
+        const float kind = model::kindOf(model::editor.editTable, slot);
         if (render::lookOf(model::editor.editTable, kind)) return std::nullopt;
         return Notice{"kind " + wholeOf(kind) + ": drawn by nothing, saved with " + std::to_string(savedItems(slot)) +
                           " items",
