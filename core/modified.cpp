@@ -12,7 +12,7 @@ namespace core {
 namespace {
 
 // Most keys change nothing of the level, so the bytes of the last level seen
-// are kept and made again only when the level changed.
+// are kept and made again only when what they are made of changed.
 struct Cached {
     model::Level level;
     std::string bytes;
@@ -26,7 +26,7 @@ std::optional<bool> modifiedAnswer;
 }  // namespace
 
 const std::string& levelBytesNow() {
-    if (cached && model::sameLevel(cached->level, model::level)) return cached->bytes;
+    if (cached && levelfile::sameLevelText(cached->level, model::level)) return cached->bytes;
     std::string bytes = levelfile::levelText(model::level);
     cached = Cached{model::level, std::move(bytes)};
     modifiedAnswer.reset();

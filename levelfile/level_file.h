@@ -17,6 +17,9 @@ void readLevel(platform::InputFile& f);
 // The bytes a save writes for `level`: its box corners in order, the level
 // itself untouched.
 std::string levelText(const model::Level& level);
+// True when levelText of both is the same text: the same header and the same
+// objects up to the counts, by the bits.
+bool sameLevelText(const model::Level& a, const model::Level& b);
 // Puts the box corners of `level` in order, as a save does.
 void putCornersInOrder(model::Level& level);
 // Puts the box corners in order in the tables and writes the level file,

@@ -1,3 +1,5 @@
+#include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "model/model.h"
@@ -80,6 +82,23 @@ std::string levelText(const model::Level& level) {
         text += lineEnd;
     }
     return text;
+}
+
+namespace {
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// How many objects levelText writes for a count: 1 to the count, at most a table's.
+int writtenFor(float count, int most) {
+    if (!(count >= 1)) return 0;
+    return count >= static_cast<float>(most) ? most : static_cast<int>(std::floor(count));
+}
+
+}  // namespace
+
+bool sameLevelText(const model::Level& a, const model::Level& b) {
+    return sameBits(a.boxCount, b.boxCount) && sameBits(a.pointCount, b.pointCount) && sameBits(a.extraHeader, b.extraHeader) &&
+           model::sameObjectsUpTo(a, b, writtenFor(a.boxCount, model::maxBoxes), writtenFor(a.pointCount, model::maxPoints));
 }
 
 void writeLevel(const std::string& path) {

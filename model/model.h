@@ -65,6 +65,9 @@ bool sameLevel(const Level& a, const Level& b);
 // Whether any value of object i differs between two tables, by the bits.
 bool slotDiffers(const BoxTable& a, const BoxTable& b, int i);
 bool slotDiffers(const PointTable& a, const PointTable& b, int i);
+// Whether every value of the objects up to `boxes` and `points` is the same
+// in both levels, by the bits; the counts and what lies beyond are not compared.
+bool sameObjectsUpTo(const Level& a, const Level& b, int boxes, int points);
 
 // Back to the state of program start: every number 0, both texts empty.
 void resetModel();

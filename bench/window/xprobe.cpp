@@ -13,6 +13,10 @@
 //                                    WINDOW and prints the ms from each key
 //                                    event to the first drawing it causes,
 //                                    one per line
+//   xprobe pair WINDOW_A WINDOW_B N  puts the two windows side by side and
+//                                    types N arrow keys into each, in turn,
+//                                    which goes first turning each time;
+//                                    prints "<A ms> <B ms>" per turn
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -211,6 +215,57 @@ int keys(Window window, int count) {
     return 0;
 }
 
+// Key event to the first drawing it causes in a window whose rectangle is r.
+double timeKey(Window window, const Rect& r, KeyCode key) {
+    // Focus first, and long enough before the key that its events are handled.
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    drainEvents();
+    Clock::time_point start = Clock::now();
+    XTestFakeKeyEvent(display, key, True, CurrentTime);
+    XFlush(display);
+    awaitDamage(r);
+    const double ms = msSince(start);
+    XTestFakeKeyEvent(display, key, False, CurrentTime);
+    XFlush(display);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return ms;
+}
+
+// Both programs wait side by side, so that their keys take turns within the
+// same moments of a busy machine.
+int pair(Window a, Window b, int count) {
+    watchScreen();
+    XSetErrorHandler(ignoreErrors);
+    XMoveWindow(display, a, 0, 0);
+    XMoveWindow(display, b, windowRect(a).w, 0);
+    // The pointer below both, so that neither shows what is under it.
+    XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, 0, DisplayHeight(display, DefaultScreen(display)) - 1);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    drainEvents();
+    const Rect ra = windowRect(a), rb = windowRect(b);
+    if (ra.x + ra.w > rb.x) {
+        std::fprintf(stderr, "xprobe: the screen is too narrow for both windows side by side\n");
+        return 1;
+    }
+    KeyCode right = XKeysymToKeycode(display, XK_Right), left = XKeysymToKeycode(display, XK_Left);
+    for (int i = 0; i < count; ++i) {
+        const KeyCode key = i % 2 ? left : right;
+        double msA, msB;
+        if (i % 4 < 2) {
+            msA = timeKey(a, ra, key);
+            msB = timeKey(b, rb, key);
+        } else {
+            msB = timeKey(b, rb, key);
+            msA = timeKey(a, ra, key);
+        }
+        std::printf("%.3f %.3f\n", msA, msB);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -223,6 +278,8 @@ int main(int argc, char** argv) {
     if (mode == "launch" && argc > 2) return launch(argv + 2);
     if (mode == "frames" && argc == 5) return frames(std::stoul(argv[2]), std::atoi(argv[3]), argv[4]);
     if (mode == "keys" && argc == 4) return keys(std::stoul(argv[2]), std::atoi(argv[3]));
-    std::fprintf(stderr, "usage: xprobe launch PROGRAM [ARG...] | xprobe frames WINDOW SCALE FILE | xprobe keys WINDOW N\n");
+    if (mode == "pair" && argc == 5) return pair(std::stoul(argv[2]), std::stoul(argv[3]), std::atoi(argv[4]));
+    std::fprintf(stderr, "usage: xprobe launch PROGRAM [ARG...] | xprobe frames WINDOW SCALE FILE | xprobe keys WINDOW N |\n"
+                         "       xprobe pair WINDOW_A WINDOW_B N\n");
     return 2;
 }
