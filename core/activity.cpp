@@ -15,6 +15,7 @@ FileTask asking = FileTask::none;
 int endingError = 0;
 std::string passKey;
 std::string passNotice;
+std::uint64_t passesBeyondTheCursor = 0;
 std::string keptContentOf;
 void (*sayFileFailure)(const FileOutcome&) = nullptr;
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the editor did last and who takes the next key, kept as data for a
 // front end that shows it beside the page. The editor itself never reads it.
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -34,6 +35,12 @@ extern int endingError;  // the error number that ended the program; 0 until the
 extern std::string passKey;
 extern std::string passNotice;
 void notePassKey(const std::string& key);
+
+// Passes of the main loop that may have changed more than the cursor and the
+// drawing colour, each start of editing among them; never reset. What a front
+// end shows of the level and the editor's state, those two apart, can have
+// changed only when this count has.
+extern std::uint64_t passesBeyondTheCursor;
 
 // After an "o" that found no file: the level number whose content stays on the page.
 extern std::string keptContentOf;

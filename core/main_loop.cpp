@@ -149,6 +149,7 @@ void mainLoop() {
             }
         }
         cursorOnly = keyed && end == PassEnd::cursorOnly;
+        if (!cursorOnly) ++passesBeyondTheCursor;
         if (end == PassEnd::endProgram) return;
         if (end == PassEnd::restored) continue;
         if (end == PassEnd::leavePass) {

@@ -17,6 +17,8 @@ struct View {
     bool ended = false;   // the editor has ended after an error message
     bool extraPointLines = true;  // dotted lines from boxes to their extra points (F3)
     bool fileView = false;        // the level as its file draws it stands in for the page (F2)
+
+    bool operator==(const View&) const = default;
 };
 
 extern View view;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/shared/failure_words.h"
 #include "app/window/file_view.h"
@@ -45,13 +46,6 @@ struct Strip {
     std::array<std::array<char, stripColumns>, stripRows> text;
     std::array<std::array<std::uint8_t, stripColumns>, stripRows> colour;
 };
-
-Strip blankStrip() {
-    Strip s;
-    for (auto& t : s.text) t.fill(' ');
-    for (auto& c : s.colour) c.fill(ink);
-    return s;
-}
 
 // Writes t at a column of a row (1-based), cut off at the end of the row.
 void put(Strip& s, int row, int column, std::string_view t, std::uint8_t colour = ink) {
@@ -193,9 +187,17 @@ bool noConfigFound() {
 
 namespace {
 
-Strip composeStrip(Texts texts) {
+void blankRows(Strip& s, int from, int to) {
+    for (int row = from; row <= to; ++row) {
+        s.text[static_cast<std::size_t>(row)].fill(' ');
+        s.colour[static_cast<std::size_t>(row)].fill(ink);
+    }
+}
+
+// The first row: the level and its mark, where the cursor is, the colour, the fill.
+void composeTopRow(Strip& s) {
     using namespace model;
-    Strip s = blankStrip();
+    blankRows(s, 0, 0);
     if (editingStarted()) {
         const std::string levelText = levelField();
         put(s, 0, levelColumn, levelText);
@@ -205,20 +207,27 @@ Strip composeStrip(Texts texts) {
         if (!onPage()) put(s, 0, positionColumn + static_cast<int>(position.size()) + 1, "off page", alert);
         put(s, 0, colourColumn, "colour " + number(editor.drawColor));
         put(s, 0, fillColumn, editor.fillMode == 1 ? "filled" : "outline");
+    }
+    if (!view.ended) put(s, 0, keysColumn, "F1 keys");
+}
+
+// The other two: the counts, what the next press is for, the last load or save.
+void composeLowerRows(Strip& s, Texts texts) {
+    blankRows(s, 1, 2);
+    if (editingStarted()) {
         if (texts == Texts::kept)
             put(s, 1, countsColumn, keptCountsText());
         else
             put(s, 1, countsColumn, countsText());
     }
-    if (!view.ended) put(s, 0, keysColumn, "F1 keys");
     if (const std::string question = heldQuestion(levelField()); !question.empty()) {
         putWrapped(s, question, alert);
-        return s;
+        return;
     }
     if (core::keyTaker == core::KeyTaker::question && !view.ended && !view.cardUp && !view.fileView) {
         if (const std::string answer = levelQuestionText(); !answer.empty()) {
             putWrapped(s, answer, ink);
-            return s;
+            return;
         }
     }
     put(s, 1, taskColumn, nextPress(), view.ended ? alert : ink);
@@ -235,7 +244,33 @@ Strip composeStrip(Texts texts) {
         put(s, 2, outcomeColumn, keptFileOutcome(), core::lastFile.error != 0 ? alert : ink);
     else
         put(s, 2, outcomeColumn, fileOutcome(core::lastFile), core::lastFile.error != 0 ? alert : ink);
+}
+
+Strip composeStrip(Texts texts) {
+    Strip s;
+    composeTopRow(s);
+    composeLowerRows(s, texts);
     return s;
+}
+
+// What the lower rows are made of in the main loop, besides what only a pass
+// beyond the cursor changes; equal looks make the same rows, so a key that
+// only moves the cursor or changes the colour leaves them as they were.
+// Elsewhere (the property editor) there is no look: they are made each time.
+struct LowerLook {
+    std::uint64_t passes;
+    View view;
+    bool recoveryList, noKeysYet, passKeyless;
+    std::string passNotice, held;
+    std::optional<std::string> hover;
+    bool differsFromFile;
+    bool operator==(const LowerLook&) const = default;
+};
+
+std::optional<LowerLook> lowerLook() {
+    if (core::keyTaker != core::KeyTaker::mainLoop) return std::nullopt;
+    return LowerLook{core::passesBeyondTheCursor, view, recoveryListUp(), keysPassed() == 0, core::passKey.empty(),
+                     core::passNotice, heldQuestion(levelField()), hoverText(), editingStarted() && pageDiffersFromFile()};
 }
 
 void fillRect(Frame& f, int x0, int y0, int w, int h, std::uint8_t c) {
@@ -247,10 +282,12 @@ void drawCell(Frame& f, int x0, int y0, unsigned char code, std::uint8_t colour)
     drawTextCell(f, x0, y0, code, colour, background);
 }
 
-// What drawStrip drew last: the strip and the swatch's colour, -1 for none.
+// What drawStrip drew last: the strip, the swatch's colour (-1 for none) and
+// the look its lower rows were made for.
 struct Drawn {
     Strip strip;
     int swatch;
+    std::optional<LowerLook> look;
 };
 std::optional<Drawn> drawn;
 
@@ -282,7 +319,7 @@ void drawSwatch(Frame& f, int colour) {
 
 void drawStrip(Frame& f) {
     fillRect(f, 0, 480, frameWidth, stripHeight, background);
-    drawn = Drawn{composeStrip(Texts::afresh), swatchNow()};
+    drawn = Drawn{composeStrip(Texts::afresh), swatchNow(), lowerLook()};
     for (int row = 0; row < stripRows; ++row)
         for (int col = 0; col < stripColumns; ++col) drawCellOf(f, drawn->strip, row, col);
     if (drawn->swatch >= 0) drawSwatch(f, drawn->swatch);
@@ -294,7 +331,10 @@ unsigned updateStrip(Frame& f) {
         return (1u << stripRows) - 1;
     }
     unsigned redrawn = 0;
-    const Strip s = composeStrip(Texts::kept);
+    Strip s = drawn->strip;
+    composeTopRow(s);
+    std::optional<LowerLook> look = lowerLook();
+    if (!look || look != drawn->look) composeLowerRows(s, Texts::kept);
     const int swatch = swatchNow();
     bool underSwatch = swatch != drawn->swatch;
     for (int row = 0; row < stripRows; ++row) {
@@ -308,7 +348,7 @@ unsigned updateStrip(Frame& f) {
         }
     }
     if (underSwatch && swatch >= 0) drawSwatch(f, swatch);
-    drawn = Drawn{s, swatch};
+    drawn = Drawn{s, swatch, std::move(look)};
     return redrawn;
 }
 

@@ -24,9 +24,11 @@
 #include "app/window/file_view.h"
 #include "app/window/frame.h"
 #include "app/window/level_question.h"
+#include "app/window/mouse_keys.h"
 #include "app/window/mouse_tools.h"
 #include "core/modified.h"
 #include "core/startup.h"
+#include "model/model.h"
 #include "platform/failure.h"
 #include "platform/keyboard.h"
 #include "platform/page.h"
@@ -204,8 +206,32 @@ struct Presented : RandomSessions {
     SDL_Window* shown = nullptr;
     int compared = 0, wrong = 0;
 
+    // Where the pointer goes, in the window: over a point object, a tool or anywhere.
+    std::pair<int, int> pointerTarget() {
+        const SDL_Surface* s = SDL_GetWindowSurface(shown);
+        const int h = window::frameHeight(), scale = std::max(1, std::min(s->w / window::frameWidth, s->h / h));
+        const int left = (s->w - window::frameWidth * scale) / 2, top = (s->h - h * scale) / 2;
+        int fx = below(window::frameWidth), fy = below(h);
+        if (const int points = static_cast<int>(model::level.pointCount); below(2) == 0 && points >= 1) {
+            const int j = 1 + below(std::min(points, model::maxPoints));
+            fx = static_cast<int>(model::get(model::level.points.x, j)) + below(3) - 1;
+            fy = static_cast<int>(model::get(model::level.points.y, j)) + below(3) - 1;
+        } else if (below(3) == 0) {
+            fx = window::firstToolLeft + below(static_cast<int>(window::mouseTools.size())) * window::toolSlotWidth + 4;
+            fy = window::toolRowTop + 4;
+        }
+        return {left + fx * scale, top + fy * scale};
+    }
+
     std::string waitKey() override {
         flipWindowSwitches();
+        // The pointer comes and goes: what is under it shows in the strip.
+        if (below(4) == 0) {
+            const auto [x, y] = pointerTarget();
+            window::pointerMoved(x, y);
+        } else if (below(20) == 0) {
+            window::pointerLeft();
+        }
         window::presentPage();
         if (below(3) == 0) {
             ++compared;
