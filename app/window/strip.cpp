@@ -194,14 +194,21 @@ void blankRows(Strip& s, int from, int to) {
     }
 }
 
+// The level's name and whether it holds work no file has, in the first row.
+struct LevelPart {
+    std::string name;
+    bool modified;
+};
+
+LevelPart levelPart() { return {levelField(), editingStarted() && core::levelModified()}; }
+
 // The first row: the level and its mark, where the cursor is, the colour, the fill.
-void composeTopRow(Strip& s) {
+void composeTopRow(Strip& s, const LevelPart& level) {
     using namespace model;
     blankRows(s, 0, 0);
     if (editingStarted()) {
-        const std::string levelText = levelField();
-        put(s, 0, levelColumn, levelText);
-        if (core::levelModified()) put(s, 0, levelColumn + static_cast<int>(levelText.size()) + 1, "*", alert);
+        put(s, 0, levelColumn, level.name);
+        if (level.modified) put(s, 0, levelColumn + static_cast<int>(level.name.size()) + 1, "*", alert);
         const std::string position = "x " + number(editor.cursorX) + " y " + number(editor.cursorY);
         put(s, 0, positionColumn, position);
         if (!onPage()) put(s, 0, positionColumn + static_cast<int>(position.size()) + 1, "off page", alert);
@@ -246,9 +253,9 @@ void composeLowerRows(Strip& s, Texts texts) {
         put(s, 2, outcomeColumn, fileOutcome(core::lastFile), core::lastFile.error != 0 ? alert : ink);
 }
 
-Strip composeStrip(Texts texts) {
+Strip composeStrip(Texts texts, const LevelPart& level) {
     Strip s;
-    composeTopRow(s);
+    composeTopRow(s, level);
     composeLowerRows(s, texts);
     return s;
 }
@@ -282,12 +289,14 @@ void drawCell(Frame& f, int x0, int y0, unsigned char code, std::uint8_t colour)
     drawTextCell(f, x0, y0, code, colour, background);
 }
 
-// What drawStrip drew last: the strip, the swatch's colour (-1 for none) and
-// the look its lower rows were made for.
+// What drawStrip drew last: the strip, the swatch's colour (-1 for none),
+// the look its lower rows were made for and the level part of its first row,
+// which only a pass beyond the cursor changes too.
 struct Drawn {
     Strip strip;
     int swatch;
     std::optional<LowerLook> look;
+    LevelPart level;
 };
 std::optional<Drawn> drawn;
 
@@ -319,7 +328,8 @@ void drawSwatch(Frame& f, int colour) {
 
 void drawStrip(Frame& f) {
     fillRect(f, 0, 480, frameWidth, stripHeight, background);
-    drawn = Drawn{composeStrip(Texts::afresh), swatchNow(), lowerLook()};
+    LevelPart level = levelPart();
+    drawn = Drawn{composeStrip(Texts::afresh, level), swatchNow(), lowerLook(), std::move(level)};
     for (int row = 0; row < stripRows; ++row)
         for (int col = 0; col < stripColumns; ++col) drawCellOf(f, drawn->strip, row, col);
     if (drawn->swatch >= 0) drawSwatch(f, drawn->swatch);
@@ -332,9 +342,11 @@ unsigned updateStrip(Frame& f) {
     }
     unsigned redrawn = 0;
     Strip s = drawn->strip;
-    composeTopRow(s);
     std::optional<LowerLook> look = lowerLook();
-    if (!look || look != drawn->look) composeLowerRows(s, Texts::kept);
+    const bool sameLook = look && look == drawn->look;
+    LevelPart level = sameLook ? drawn->level : levelPart();
+    composeTopRow(s, level);
+    if (!sameLook) composeLowerRows(s, Texts::kept);
     const int swatch = swatchNow();
     bool underSwatch = swatch != drawn->swatch;
     for (int row = 0; row < stripRows; ++row) {
@@ -348,7 +360,7 @@ unsigned updateStrip(Frame& f) {
         }
     }
     if (underSwatch && swatch >= 0) drawSwatch(f, swatch);
-    drawn = Drawn{s, swatch, std::move(look)};
+    drawn = Drawn{s, swatch, std::move(look), std::move(level)};
     return redrawn;
 }
 
