@@ -43,7 +43,6 @@ struct Display {
     std::optional<std::pair<int, int>> onScreen;
     bool titled = false;
     std::string title;
-    bool limited = false;  // the minimum size is set
     // The palette as pixels of the surface's format, mapped for `format`.
     Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
     std::array<Uint32, 16> colour{};
@@ -316,6 +315,11 @@ std::string openDisplay() {
         SDL_Quit();
         return why;
     }
+    // Smaller windows show the frame shrunk; below half size it would not be
+    // read. Set before anything is shown: under X11 it also puts the window
+    // back to the size it was made with, which would undo a resize by the
+    // user or the window manager that came after the first frame.
+    SDL_SetWindowMinimumSize(display.window, frameWidth / 2, frameHeight() / 2);
     // The pointer's motion is used only with the strip (what is under it,
     // a box being dragged); without it, it would wake the editor for nothing.
     if (view.plain) SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
@@ -364,12 +368,6 @@ void presentPage() {
     display.stale = false;
     display.surfaceWidth = s->w;
     display.surfaceHeight = s->h;
-    // Smaller windows show the frame shrunk; below half size it would not be
-    // read. Only the window manager reads this, so the first frame goes first.
-    if (!display.limited) {
-        SDL_SetWindowMinimumSize(display.window, frameWidth / 2, frameHeight() / 2);
-        display.limited = true;
-    }
 }
 
 std::pair<int, int> framePointOf(int x, int y) {
