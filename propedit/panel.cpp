@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "model/model.h"
 #include "platform/keyboard.h"
@@ -84,6 +85,40 @@ int place(PanelCells& p, int row, int col, std::string_view t, int colour) {
     return col + static_cast<int>(t.size());
 }
 
+// Puts n cells (at most 16) at (row, col) on; gives the column after them.
+// Copied in two overlapping pieces where there are enough of them.
+int placeCells(PanelCells& p, int row, int col, const platform::CellText* cells, std::size_t n) {
+    platform::CellText* to = cellAt(p, row, col);
+    auto copy = [&](std::size_t at, auto piece) {
+        std::memcpy(&piece, cells + at, sizeof piece);
+        std::memcpy(to + at, &piece, sizeof piece);
+    };
+    if (n >= 8) {
+        struct Eight {
+            std::uint64_t a, b;
+        };
+        copy(0, Eight{});
+        copy(n - 8, Eight{});
+    } else if (n >= 4) {
+        copy(0, std::uint64_t{});
+        copy(n - 4, std::uint64_t{});
+    } else {
+        for (std::size_t i = 0; i < n; ++i) to[i] = cells[i];
+    }
+    return col + static_cast<int>(n);
+}
+
+// A text's cells in colour: a blank has no colour.
+template <std::size_t N>
+std::size_t cellsOf(std::string_view t, int colour, std::array<platform::CellText, N>& cells) {
+    const auto coloured = static_cast<platform::CellText>(colour << 8);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const auto c = static_cast<platform::CellText>(static_cast<unsigned char>(t[i]));
+        cells[i] = t[i] == ' ' ? c : static_cast<platform::CellText>(c | coloured);
+    }
+    return t.size();
+}
+
 // Four at a time: the runs are long, and a row's end is never passed.
 void placeBlanks(PanelCells& p, int row, int col, int n) {
     platform::CellText* cell = cellAt(p, row, col);
@@ -100,11 +135,33 @@ struct KeptText {
     std::uint32_t bits = 0;
     platform::PrintBuffer buf;
     std::size_t size = 0;
+    std::array<platform::CellText, std::tuple_size_v<platform::PrintBuffer>> cells;  // in the panel's colour
     std::string_view text() const { return {buf.data(), size}; }
 };
 std::array<KeptText, 16> keptTexts;
 
-std::string_view keptText(const Field& f) { return keptTexts[static_cast<std::size_t>(&f - fieldsOf(model::editor.editTable).data())].text(); }
+const KeptText& kept(const Field& f) { return keptTexts[static_cast<std::size_t>(&f - fieldsOf(model::editor.editTable).data())]; }
+std::string_view keptText(const Field& f) { return kept(f).text(); }
+
+// Each field's label in the panel's colour, by its place in its table.
+struct LabelCells {
+    std::array<platform::CellText, 16> cells;
+    std::size_t size;
+};
+template <model::Table t>
+const std::array<LabelCells, 16>& labelCellsOf() {
+    static const std::array<LabelCells, 16> labels = [] {
+        std::array<LabelCells, 16> l{};
+        const std::span<const Field> fields = fieldsOf(t);
+        for (std::size_t i = 0; i < fields.size(); ++i) l.at(i).size = cellsOf(fields[i].label, static_cast<int>(textColour), l[i].cells);
+        return l;
+    }();
+    return labels;
+}
+const LabelCells& labelCells(const Field& f) {
+    const std::size_t at = static_cast<std::size_t>(&f - fieldsOf(model::editor.editTable).data());
+    return model::editor.editTable == model::Table::boxes ? labelCellsOf<model::Table::boxes>()[at] : labelCellsOf<model::Table::points>()[at];
+}
 
 // The panel's rows, a bit each: bit 0 is row 57.
 unsigned rowBit(int row) { return 1u << (row - panelRows[0]); }
@@ -130,7 +187,7 @@ unsigned makeUnmarked(int number) {
         if (k.field != &f || k.bits != bits) {
             k.field = &f;
             k.bits = bits;
-            k.size = platform::printFormIn(k.buf, v).size();
+            k.size = cellsOf(platform::printFormIn(k.buf, v), static_cast<int>(textColour), k.cells);
             rows |= rowBit(f.row);
         }
     }
@@ -144,13 +201,14 @@ unsigned makeUnmarked(int number) {
     for (std::size_t i = 0; i < fields.count; ++i) {
         const Field& f = *fields.inOrder[i];
         if (!(rows & rowBit(f.row))) continue;
-        const std::string_view value = keptText(f);
-        if (f.column - 1 + f.label.size() + value.size() + static_cast<std::size_t>(f.blankRun) > platform::textColumns) {
+        const KeptText& value = kept(f);
+        if (f.column - 1 + f.label.size() + value.size + static_cast<std::size_t>(f.blankRun) > platform::textColumns) {
             rowFits[static_cast<std::size_t>(f.row - panelRows[0])] = false;
             continue;
         }
-        const int colour = static_cast<int>(textColour);
-        placeBlanks(p, f.row, place(p, f.row, place(p, f.row, f.column, f.label, colour), value, colour), f.blankRun);
+        const LabelCells& label = labelCells(f);
+        const int afterLabel = placeCells(p, f.row, f.column, label.cells.data(), label.size);
+        placeBlanks(p, f.row, placeCells(p, f.row, afterLabel, value.cells.data(), value.size), f.blankRun);
     }
     p.endRow = fields.inOrder[fields.count - 1]->row + 1;
     return rows;
@@ -182,9 +240,10 @@ void placeMark(const Field* f) {
 }
 
 // Brings withMark to the unmarked panel of `number` with the current field
-// marked; false where the panel does not fit.
-bool makeWithMark(int number) {
-    rowsToCopy |= makeUnmarked(number);
+// marked; false where the panel does not fit. `valuesKept`: no value can
+// have changed since the last pass.
+bool makeWithMark(int number, bool valuesKept) {
+    if (!valuesKept) rowsToCopy |= makeUnmarked(number);
     if (!rowFits[0] || !rowFits[1]) return false;
     const unsigned rows = rowsToCopy;
     rowsToCopy = 0;
@@ -247,7 +306,7 @@ Pass refreshEditor(const std::string& key) {
             drawObject(model::editor.editTable, n, markColour);
         }
     }
-    const bool fits = makeWithMark(n);
+    const bool fits = makeWithMark(n, fieldMove && shownKnown);
     if (redraw && fits && shownKnown) {
         for (std::size_t i = 0; i < 2; ++i) platform::showCells(panelRows[i], withMark.rows[i], reached, changed[i].from, changed[i].to);
         platform::locate(withMark.endRow, 1);

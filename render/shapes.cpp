@@ -150,7 +150,14 @@ struct Span {
 
 bool spanOf(float v, Span& s) {
     if (!std::isfinite(v)) return false;
-    s = {std::floor(v), std::ceil(v)};
+    // From 2^23 on every float is whole; below, its whole part is exact in a long long.
+    const double d = v;
+    if (!(std::fabs(d) < 0x1p23)) {
+        s = {d, d};
+        return true;
+    }
+    const auto whole = static_cast<double>(static_cast<long long>(d));
+    s = {whole > d ? whole - 1 : whole, whole < d ? whole + 1 : whole};
     return true;
 }
 

@@ -16,6 +16,9 @@
 #include "platform/text_grid.h"
 #include "propedit/edit_properties.h"
 #include "propedit/panel.h"
+#include "propedit/value_entry.h"
+#include "platform/failure.h"
+#include "platform/number_text.h"
 #include "render/shapes.h"
 #include "tests/test_support.h"
 
@@ -146,6 +149,34 @@ TEST(PanelSameness, KeysRepaintTheSamePageAsWholePasses) {
         }
     }
     EXPECT_EQ(wrong, 0);
+}
+
+// A digit or Backspace gives the value of formatNumber's text with the digit
+// appended or its last character dropped, on values of every print form.
+TEST(PanelSameness, DigitsAndBackspaceEditTheValuesText) {
+    SessionMaker make{std::mt19937(2727)};
+    model::resetModel();
+    platform::resetPage();
+    model::level.boxCount = 1;
+    model::level.boxes.kind[1] = 1;
+    model::editor.editTable = model::Table::boxes;
+    model::editor.selBox = 1;
+    model::editor.fieldIndex = 2;  // X1
+    const std::string keys[] = {"0", "5", "9", key::backspace};
+    for (int n = 0; n < 10000 / share; ++n) {
+        const float v = make.value();
+        const std::string& k = keys[make.below(4)];
+        const std::string text = platform::formatNumber(v);
+        float want = v;
+        try {
+            want = platform::storeSingle(platform::parseNumber(k == key::backspace ? text.substr(0, text.size() - 1) : text + k));
+        } catch (const platform::Failure&) {
+        }
+        model::level.boxes.x1[1] = v;
+        k == key::backspace ? propedit::dropLastCharacter(k) : propedit::appendDigit(k);
+        const float got = model::level.boxes.x1[1];
+        ASSERT_TRUE(std::memcmp(&got, &want, sizeof got) == 0) << "\"" << text << "\" and " << (k == key::backspace ? "Backspace" : k);
+    }
 }
 
 }  // namespace
