@@ -171,20 +171,21 @@ struct Change {
     int x0, y0, x1, y1;
 };
 
-// The columns [first, end) where two frame rows differ; first == end when
-// they do not. Compared eight pixels at a time: most rows that may have
-// changed did not, and those that did, in a few pixels.
-std::pair<int, int> differingColumns(const std::uint8_t* now, const std::uint8_t* was) {
-    constexpr int words = frameWidth / 8;
+// The columns [first, end) where two frame rows differ, of those in
+// [left, right); first == end when they do not. Compared eight pixels at a
+// time: most rows that may have changed did not, and those that did, in a
+// few pixels.
+std::pair<int, int> differingColumns(const std::uint8_t* now, const std::uint8_t* was, int left = 0, int right = frameWidth) {
     const auto differs = [&](int w) {
         std::uint64_t a, b;
         std::memcpy(&a, now + w * 8, 8);
         std::memcpy(&b, was + w * 8, 8);
         return a != b;
     };
-    int first = 0;
+    const int words = (right + 7) / 8;
+    int first = left / 8;
     while (first < words && !differs(first)) ++first;
-    if (first == words) return {0, 0};
+    if (first >= words) return {0, 0};
     int last = words - 1;
     while (!differs(last)) --last;
     int x0 = first * 8, x1 = last * 8 + 8;
@@ -196,12 +197,14 @@ std::pair<int, int> differingColumns(const std::uint8_t* now, const std::uint8_t
 // The rows that differ from what is shown, of the rows that may, grouped
 // where they lie close together, each group one rectangle as narrow as its
 // rows allow; gives how many.
-int changesOf(const Layout& l, const FrameRows& rows, std::array<Change, maxRects>& changes) {
+int changesOf(const Layout& l, const FrameChanges& may, std::array<Change, maxRects>& changes) {
     int count = 0;
     for (int y = 0; y < l.frameHeight; ++y) {
-        if (!rows[static_cast<std::size_t>(y)]) continue;
+        const auto row = static_cast<std::size_t>(y);
+        if (!may.rows[row]) continue;
         const auto offset = static_cast<std::size_t>(y * frameWidth);
-        const auto [first, end] = differingColumns(&display.next[offset], &display.shown[offset]);
+        const auto [first, end] = may.narrow[row] ? differingColumns(&display.next[offset], &display.shown[offset], may.left, may.right)
+                                                  : differingColumns(&display.next[offset], &display.shown[offset]);
         if (first == end) continue;
         Change* c = count > 0 ? &changes[static_cast<std::size_t>(count - 1)] : nullptr;
         if (c && y - c->y1 < closeRows)
@@ -225,12 +228,12 @@ void fillAround(SDL_Surface* s, const Layout& l) {
         if (r.w > 0 && r.h > 0) SDL_FillRect(s, &r, black);
 }
 
-void presentChanges(SDL_Surface* s, const Layout& l, const FrameRows& rows) {
+void presentChanges(SDL_Surface* s, const Layout& l, const FrameChanges& may) {
     std::array<Change, maxRects> changes;
     std::array<SDL_Rect, maxRects> rects;
     int count = 0;
     const SDL_Rect whole{0, 0, l.width, l.height};
-    for (int i = 0, n = changesOf(l, rows, changes); i < n; ++i) {
+    for (int i = 0, n = changesOf(l, may, changes); i < n; ++i) {
         const Change& c = changes[static_cast<std::size_t>(i)];
         paintAny(s, l, c.y0, c.y1, c.x0, c.x1);
         SDL_Rect r{l.left + c.x0 * l.scale, l.top + c.y0 * l.scale, (c.x1 - c.x0) * l.scale, (c.y1 - c.y0) * l.scale};
@@ -338,7 +341,8 @@ void presentPage() {
         display.onScreen = sizeOnScreen(display.window);
     }
     lookAtLevelQuestion();
-    const FrameRows rows = composeFrame(display.next);
+    const FrameChanges may = composeFrame(display.next);
+    const FrameRows& rows = may.rows;
     Layout l = layoutOf(s);
     // Shrunk frames are repainted whole, so only when something changed.
     if (!display.stale && l.shrink < 1 && !frameChanged(l, rows)) return;
@@ -354,7 +358,7 @@ void presentPage() {
             paintAny(s, l, 0, l.frameHeight, 0, frameWidth);
         SDL_UpdateWindowSurface(display.window);
     } else {
-        presentChanges(s, l, rows);
+        presentChanges(s, l, may);
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     if (display.stale)

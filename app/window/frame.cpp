@@ -24,10 +24,12 @@ int frameHeight() { return view.plain ? platform::pageHeight : fullFrameHeight; 
 namespace {
 
 // What the last composeFrame left in its frame's page part: the page as it
-// was then, with marks over the rows in `marked`; nothing known when not held.
+// was then, with marks over the rows in `marked`, within `columns`; nothing
+// known when not held.
 struct Composed {
     bool held = false;
     platform::RowSet marked{};
+    Columns columns{};
 };
 
 Composed composed;
@@ -68,47 +70,59 @@ void composeWhole(Frame& f) {
 
 void composeWholeFrame(Frame& f) { composeWhole(f); }
 
-FrameRows composeFrame(Frame& f) {
+FrameChanges composeFrame(Frame& f) {
     platform::RowSet written = platform::page.rowsUnshown;
     platform::page.rowsUnshown = {};
     noteRowsWritten(written);
     if (!onlyMarksOverThePage()) {
         composed.held = false;
         composeWhole(f);
-        return FrameRows{}.set();
+        return {FrameRows{}.set(), {}};
     }
     const bool held = composed.held;
     if (!held) platform::addRows(written, 0, platform::pageHeight - 1);
     // Where marks were, the page comes back before the marks are drawn again.
-    platform::addRows(written, composed.marked);
-    platform::forEachRowRun(written, [&](int first, int end) {
+    platform::RowSet copied = written;
+    platform::addRows(copied, composed.marked);
+    platform::forEachRowRun(copied, [&](int first, int end) {
         const auto at = static_cast<std::size_t>(first * platform::pageWidth);
         std::memcpy(&f[at], &platform::page.pixels[at], static_cast<std::size_t>((end - first) * platform::pageWidth));
     });
     markedRows = {};
+    markedColumns = {};
     drawMarks(f);
-    composed = {true, markedRows};
-    platform::addRows(written, markedRows);
-    FrameRows rows;
-    platform::forEachRowRun(written, [&](int first, int end) {
-        for (int y = first; y < end; ++y) rows.set(static_cast<std::size_t>(y));
-    });
-    if (view.plain) return rows;
-    const auto setRows = [&](int from, int to) {
-        for (int y = from; y < to; ++y) rows.set(static_cast<std::size_t>(y));
+    FrameChanges changes;
+    // Rows the page left as they were changed only where marks were or are.
+    const auto setRows = [&](FrameRows& rows, const platform::RowSet& set) {
+        platform::forEachRowRun(set, [&](int first, int end) {
+            for (int y = first; y < end; ++y) rows.set(static_cast<std::size_t>(y));
+        });
+    };
+    setRows(changes.rows, written);
+    FrameRows marks;
+    setRows(marks, composed.marked);
+    setRows(marks, markedRows);
+    changes.narrow = marks & ~changes.rows;
+    changes.rows |= marks;
+    changes.left = std::min(composed.columns.left, markedColumns.left);
+    changes.right = std::max(composed.columns.right, markedColumns.right);
+    composed = {true, markedRows, markedColumns};
+    if (view.plain) return changes;
+    const auto setFrameRows = [&](int from, int to) {
+        for (int y = from; y < to; ++y) changes.rows.set(static_cast<std::size_t>(y));
     };
     // The strip's rows hold what the last compose drew there when it was also this one.
     if (!held) {
         drawStrip(f);
         drawToolRow(f);
-        setRows(platform::pageHeight, fullFrameHeight);
-        return rows;
+        setFrameRows(platform::pageHeight, fullFrameHeight);
+        return changes;
     }
     const unsigned redrawn = updateStrip(f);
     for (int r = 0; r < stripRows; ++r)
-        if (redrawn & (1u << r)) setRows(stripTextTop + r * 8, stripTextTop + r * 8 + 8);
-    if (updateToolRow(f)) setRows(toolRowTop, toolRowTop + toolRowHeight);
-    return rows;
+        if (redrawn & (1u << r)) setFrameRows(stripTextTop + r * 8, stripTextTop + r * 8 + 8);
+    if (updateToolRow(f)) setFrameRows(toolRowTop, toolRowTop + toolRowHeight);
+    return changes;
 }
 
 }  // namespace window

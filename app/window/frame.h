@@ -26,6 +26,13 @@ extern View view;
 // Frame rows, row y as bit y.
 using FrameRows = std::bitset<fullFrameHeight>;
 
+// The rows of a frame that may differ from what it held; of them, those in
+// `narrow` only in the columns [left, right).
+struct FrameChanges {
+    FrameRows rows, narrow;
+    int left = 0, right = frameWidth;
+};
+
 // 480 with --plain, else the page and the strip.
 int frameHeight();
 // Both compose from the look at the level question taken before
@@ -35,8 +42,9 @@ int frameHeight();
 // nothing yet), redrawing what may have changed since: the page rows written
 // since (the page's rowsUnshown, which it empties), the rows marks were drawn
 // into then and now, and the strip. Returns the rows that may differ from
-// what f held; every row when it composed f whole.
-FrameRows composeFrame(Frame& f);
+// what f held; every row when it composed f whole. Rows that only marks
+// were drawn into, then or now, may differ only where they were drawn.
+FrameChanges composeFrame(Frame& f);
 // The frame composed whole from the page and the editor's state.
 void composeWholeFrame(Frame& f);
 

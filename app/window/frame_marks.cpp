@@ -27,11 +27,13 @@ void drawTextCell(Frame& f, int x0, int y0, unsigned char code, std::uint8_t ink
 }
 
 platform::RowSet markedRows;
+Columns markedColumns;
 
 void markIn(Frame& f, int x, int y, std::uint8_t c) {
     if (x < 0 || x >= platform::pageWidth || y < 0 || y >= platform::pageHeight) return;
     f[static_cast<std::size_t>(y * platform::pageWidth + x)] = c;
     platform::addRows(markedRows, y, y);
+    markedColumns = {std::min(markedColumns.left, x), std::max(markedColumns.right, x + 1)};
 }
 
 }  // namespace window

@@ -20,7 +20,12 @@ void drawTextCell(Frame& f, int x0, int y0, unsigned char code, std::uint8_t ink
 // joins markedRows.
 void markIn(Frame& f, int x, int y, std::uint8_t c);
 
-// The page rows markIn drew into since whoever composes last emptied it.
+// The page rows markIn drew into since whoever composes last emptied it,
+// and the columns [left, right) it drew into (left == right for none).
 extern platform::RowSet markedRows;
+struct Columns {
+    int left = platform::pageWidth, right = 0;
+};
+extern Columns markedColumns;
 
 }  // namespace window

@@ -142,7 +142,7 @@ struct Sessions : RandomSessions {
     std::string waitKey() override {
         flipWindowSwitches();
         window::lookAtLevelQuestion();
-        const window::FrameRows rows = window::composeFrame(ours);
+        const window::FrameRows rows = window::composeFrame(ours).rows;
         for (int y = 0; y < window::fullFrameHeight; ++y)
             if (rows[static_cast<std::size_t>(y)])
                 std::copy_n(ours.begin() + y * window::frameWidth, window::frameWidth, presented.begin() + y * window::frameWidth);
