@@ -13,6 +13,7 @@
 
 #include "bench/full_level.h"
 #include "bench/interleaved.h"
+#include "core/activity.h"
 #include "core/startup.h"
 #include "levelfile/level_file.h"
 #include "model/model.h"
@@ -42,7 +43,6 @@ struct Session : platform::Keyboard {
     const std::vector<std::string>* cycle = &none;
     std::size_t next = 0, count = 0;
     bool ending = false;
-    bool inEditor = false;  // in the property editor, else in the main loop
 
     std::string waitKey() override {
         while (next == count) {
@@ -61,6 +61,8 @@ struct Session : platform::Keyboard {
         swapcontext(&bench, &editor);
     }
 };
+
+bool inPropertyEditor() { return core::keyTaker == core::KeyTaker::propertyEditor; }
 
 // The editor's whole run, on the session's stack.
 void runEditor() { core::runEditor({}); }
@@ -89,13 +91,11 @@ PairedRow propertyKeyRow() {
 
     const Batched property{[&](int cycles) { session.type(propertyCycle, cycles); },
                            [&] {
-                               if (!session.inEditor) session.type(enter);
-                               session.inEditor = true;
+                               if (!inPropertyEditor()) session.type(enter);
                            }};
     const Batched arrow{[&](int cycles) { session.type(arrowCycle, cycles); },
                         [&] {
-                            if (session.inEditor) session.type(leave);
-                            session.inEditor = false;
+                            if (inPropertyEditor()) session.type(leave);
                         }};
     Paired paired = timePaired(property, arrow);
     session.ending = true;

@@ -210,10 +210,8 @@ Rows takeWrittenRows() {
     return rows;
 }
 
-bool inRows(const Rows& rows, int y) { return (rows[static_cast<std::size_t>(y / 64)] >> (y % 64)) & 1; }
-
 // The pixels that hold the place's row y.
-const PagePixels& placePixelsAt(int y) { return inRows(driftRows, y) ? place.pixels : lastWait.pixels; }
+const PagePixels& placePixelsAt(int y) { return platform::hasRow(driftRows, y) ? place.pixels : lastWait.pixels; }
 
 // Rows that lastWait is about to leave while the place stays: the place's
 // pixels there, still lastWait's, are kept first.
@@ -379,7 +377,7 @@ void pushStep(const Settings& atKey, const Settings& atEnd, const Rows& changed)
 void checkUnmarkedRows() {
 #ifdef VEXO_CHECKS
     for (int y = 0; y < pageHeight; ++y) {
-        if ((platform::page.rowsWritten[static_cast<std::size_t>(y / 64)] >> (y % 64)) & 1) continue;
+        if (platform::hasRow(platform::page.rowsWritten, y)) continue;
         const std::size_t at = static_cast<std::size_t>(y * pageWidth);
         if (std::memcmp(&platform::page.pixels[at], &lastWait.pixels[at], pageWidth) != 0) {
             std::fprintf(stderr, "page row %d changed without being marked as written\n", y);

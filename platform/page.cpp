@@ -138,13 +138,14 @@ std::optional<EllipseAt> ellipseAt(float x, float y, float r, std::optional<floa
     return EllipseAt{static_cast<int>(cx), static_cast<int>(cy), a, b};
 }
 
-}  // namespace
-
+// The colour index that colour c draws with, or -1 when it draws nothing.
 int colourIndex(float c) {
     double r = roundHalfEven(c);
     if (!(r >= 0)) return -1;
     return r > 15 ? 15 : static_cast<int>(r);
 }
+
+}  // namespace
 
 void setPixel(float x, float y, float c) {
     int ci = colourIndex(c);

@@ -39,6 +39,9 @@ inline void addRows(RowSet& s, int y0, int y1) {
     }
 }
 
+// Whether row y is in s.
+inline bool hasRow(const RowSet& s, int y) { return (s[static_cast<std::size_t>(y / 64)] >> (y % 64)) & 1; }
+
 // Adds the rows of `more`.
 inline void addRows(RowSet& s, const RowSet& more) {
     for (std::size_t w = 0; w < s.size(); ++w) s[w] |= more[w];
@@ -101,8 +104,6 @@ extern const std::array<std::uint32_t, 16> palette;
 // Coordinates are rounded to the nearest pixel, halves to even; what falls off
 // the page is clipped; a colour above 15 draws as 15.
 void setPixel(float x, float y, float c);
-// The colour index that colour c draws with, or -1 when it draws nothing.
-int colourIndex(float c);
 int getPixel(float x, float y);  // 0-15, or -1 off the page
 // Where the pixel at (x, y) is in page.pixels, rounded as getPixel does; -1 off the page.
 int pixelIndex(float x, float y);

@@ -150,7 +150,9 @@ struct Span {
 
 bool spanOf(float v, Span& s) {
     if (!std::isfinite(v)) return false;
-    // From 2^23 on every float is whole; below, its whole part is exact in a long long.
+    // By hand, since std::floor and std::ceil are library calls on this path's
+    // targets. From 2^23 on every float is whole; below, its whole part is exact
+    // in a long long.
     const double d = v;
     if (!(std::fabs(d) < 0x1p23)) {
         s = {d, d};

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -16,6 +17,14 @@ TEST(PathNames, AbsoluteAndNormalAsTheStandardLibraryMakesThem) {
     const std::vector<std::string> parts{"a", "bc", "config.dat", ".", "..", "", "x.y", "...", ".a"};
     std::mt19937 rng(2727);
     const fs::path was = fs::current_path();
+    // Back where it was even when an assertion ends the test early.
+    struct Back {
+        fs::path to;
+        ~Back() {
+            std::error_code ec;
+            fs::current_path(to, ec);
+        }
+    } back{was};
     int compared = 0;
     for (const fs::path& from : {was, fs::path("/")}) {
         fs::current_path(from);
@@ -30,7 +39,6 @@ TEST(PathNames, AbsoluteAndNormalAsTheStandardLibraryMakesThem) {
                 << "from " << from << ": " << name;
         }
     }
-    fs::current_path(was);
     EXPECT_GT(compared, 9000);
 }
 

@@ -38,7 +38,7 @@ std::vector<int> unmarkedChanges(const decltype(page.pixels)& before) {
     for (int y = 0; y < platform::pageHeight; ++y) {
         const auto* now = &page.pixels[static_cast<std::size_t>(y * platform::pageWidth)];
         const bool changed = !std::equal(now, now + platform::pageWidth, &before[static_cast<std::size_t>(y * platform::pageWidth)]);
-        const bool marked = (page.rowsWritten[static_cast<std::size_t>(y / 64)] >> (y % 64)) & 1;
+        const bool marked = platform::hasRow(page.rowsWritten, y);
         if (changed && !marked) rows.push_back(y);
     }
     return rows;

@@ -15,7 +15,8 @@
 //                                    one per line
 //   xprobe pair WINDOW_A WINDOW_B N  puts the two windows side by side and
 //                                    types N arrow keys into each, in turn,
-//                                    which goes first turning each time;
+//                                    which goes first turning every two keys
+//                                    (so each direction comes in both orders);
 //                                    prints "<A ms> <B ms>" per turn
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
