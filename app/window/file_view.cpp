@@ -60,14 +60,20 @@ void rowOf(const View& v, int y, std::uint8_t* to) {
     for (std::uint32_t i = v.rowAt[y0]; i < v.rowAt[y0 + 1]; i += 2) to = std::fill_n(to, v.runs[i + 1], v.runs[i]);
 }
 
+// The bytes a save would write now; a level that cannot be written shows as
+// an empty one.
+const std::string& bytesToSave() {
+    static const std::string none;
+    try {
+        return core::levelBytesNow();
+    } catch (const platform::Failure&) {
+        return none;
+    }
+}
+
 // The view of the bytes a save would write now; made again only when they change.
 const View& fileView() {
-    static const std::string none;  // a level that cannot be written shows as an empty one
-    const std::string* bytes = &none;
-    try {
-        bytes = &core::levelBytesNow();
-    } catch (const platform::Failure&) {
-    }
+    const std::string* bytes = &bytesToSave();
     if (!cached || cached->bytes != *bytes) {
         if (!cached) cached.emplace();
         cached->bytes = *bytes;
@@ -140,15 +146,12 @@ bool rowDiffers(int y, const View& v) {
 
 }  // namespace
 
+void drawFileViewAfresh(platform::Page& out) { drawLevelBytes(bytesToSave(), out); }
+
 bool pageDiffersFromFileWhole() {
     const auto& shown = platform::page.pixels;
-    std::string bytes;
-    try {
-        bytes = core::levelBytesNow();
-    } catch (const platform::Failure&) {
-    }
     const auto drawn = std::make_unique_for_overwrite<platform::Page>();
-    drawLevelBytes(bytes, *drawn);
+    drawFileViewAfresh(*drawn);
     const auto& file = drawn->pixels;
     constexpr std::size_t width = platform::pageWidth;
     const int cursor = platform::pixelIndex(model::editor.cursorX, model::editor.cursorY);

@@ -18,6 +18,9 @@ void drawLevelBytes(const std::string& bytes, platform::Page& out);
 // would write now; made again only when they change.
 void fileViewPixels(std::uint8_t* to);
 
+// Into out: the same pixels, drawn afresh from the bytes, nothing kept.
+void drawFileViewAfresh(platform::Page& out);
+
 // True when the page shows other than its file view, the status line and
 // the cursor pixel aside. Only rows that may have changed since the last
 // answer are compared again: the caller names the rows written meanwhile.

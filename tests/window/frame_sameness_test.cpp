@@ -29,7 +29,6 @@
 #include "core/modified.h"
 #include "core/startup.h"
 #include "model/model.h"
-#include "platform/failure.h"
 #include "platform/keyboard.h"
 #include "platform/page.h"
 #include "render/shapes.h"
@@ -129,13 +128,8 @@ struct Sessions : RandomSessions {
 
     // The frame's page part as the level of the bytes a save would write draws it.
     bool fileViewDrawnAfresh() const {
-        std::string bytes;
-        try {
-            bytes = core::levelBytesNow();
-        } catch (const platform::Failure&) {
-        }
         const auto drawn = std::make_unique<platform::Page>();
-        window::drawLevelBytes(bytes, *drawn);
+        window::drawFileViewAfresh(*drawn);
         return std::equal(drawn->pixels.begin(), drawn->pixels.end(), whole.begin());
     }
 
