@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <stdexcept>
 
 #include "model/model.h"
+#include "platform/number_text.h"
+#include "platform/text_grid.h"
 
 namespace propedit {
 
@@ -50,8 +53,9 @@ struct KindLayouts {
     std::array<KindFields, N + 1> fields{};  // [kindCount]: every other kind
 };
 
+// Numbered from `first` on.
 template <std::size_t N>
-KindLayouts<N> layoutsOf(const std::array<Field, N>& table) {
+KindLayouts<N> layoutsOf(const std::array<Field, N>& table, std::size_t first) {
     KindLayouts<N> l;
     for (const Field& f : table)
         if (f.onlyKind && std::find(l.kinds.begin(), l.kinds.begin() + l.kindCount, *f.onlyKind) == l.kinds.begin() + l.kindCount)
@@ -59,8 +63,13 @@ KindLayouts<N> layoutsOf(const std::array<Field, N>& table) {
     for (std::size_t k = 0; k <= l.kindCount; ++k) {
         const float kind = k < l.kindCount ? l.kinds[k] : NAN;  // a NaN kind has only the fields of every kind
         KindFields& kf = l.fields[k];
+        kf.layout = first + k;
+        if (kf.layout >= maxLayouts) throw std::logic_error("more field sets than maxLayouts");
         for (const Field& f : table) {
             if (!hasField(f, kind)) continue;
+            // The panel is kept as cells: no entry wraps onto the next row.
+            if (f.column - 1 + f.label.size() + platform::maxNumberText + 1 + static_cast<std::size_t>(f.blankRun) > platform::textColumns)
+                throw std::logic_error("a panel entry that would wrap");
             kf.inOrder[kf.count++] = &f;
             kf.byIndex.at(static_cast<std::size_t>(f.number)) = &f;
         }
@@ -68,8 +77,8 @@ KindLayouts<N> layoutsOf(const std::array<Field, N>& table) {
     return l;
 }
 
-const KindLayouts<12> boxLayouts = layoutsOf(boxFields);
-const KindLayouts<5> pointLayouts = layoutsOf(pointFields);
+const KindLayouts<12> boxLayouts = layoutsOf(boxFields, 0);
+const KindLayouts<5> pointLayouts = layoutsOf(pointFields, boxLayouts.kindCount + 1);
 
 template <std::size_t N>
 const KindFields& find(const KindLayouts<N>& l, float kind) {
@@ -101,8 +110,9 @@ float fieldCountOf(model::Table t, int number) {
     return static_cast<float>(fieldsOfKind(t, model::kindOf(t, number)).count);
 }
 
-const Field* fieldAt(model::Table t, int number, float index) {
-    const KindFields& k = fieldsOfKind(t, model::kindOf(t, number));
+const Field* fieldAt(model::Table t, int number, float index) { return fieldAt(fieldsOfKind(t, model::kindOf(t, number)), index); }
+
+const Field* fieldAt(const KindFields& k, float index) {
     if (!(index >= 1 && index < static_cast<float>(k.byIndex.size()))) return nullptr;
     const auto i = static_cast<std::size_t>(index);
     return static_cast<float>(i) == index ? k.byIndex[i] : nullptr;

@@ -39,12 +39,15 @@ struct KindFields {
     std::array<const Field*, 12> inOrder{};
     std::size_t count = 0;
     std::array<const Field*, 10> byIndex{};  // none where the kind has no field of that index
+    std::size_t layout = 0;                   // its place among both tables' field sets, below maxLayouts
 };
+constexpr std::size_t maxLayouts = 8;
 const KindFields& fieldsOfKind(model::Table t, float kind);
 
 void setKind(model::Table t, int number, float kind);
 float fieldCountOf(model::Table t, int number);
 // The field that `index` selects for object `number`, or none.
 const Field* fieldAt(model::Table t, int number, float index);
+const Field* fieldAt(const KindFields& k, float index);
 
 }  // namespace propedit

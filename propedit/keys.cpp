@@ -94,4 +94,9 @@ void handleKey(const std::string& key) {
     if (at < placeCount && actions[at]) actions[at](key);
 }
 
+bool editsCurrentValue(const std::string& key) {
+    const std::size_t at = placeOf(key);
+    return at < placeCount && (actions[at] == appendDigit || actions[at] == dropLastCharacter);
+}
+
 }  // namespace propedit

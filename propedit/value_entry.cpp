@@ -6,6 +6,7 @@
 #include "platform/failure.h"
 #include "propedit/editor_state.h"
 #include "propedit/fields.h"
+#include "propedit/kept_panel.h"
 #include "propedit/panel.h"
 
 namespace propedit {
@@ -23,7 +24,7 @@ void changeValue(const std::string& key, Edit edit) {
     if (!field) return;
     // formatNumber's text is the print form without its blank.
     platform::PrintBuffer buf;
-    const std::size_t length = platform::printFormIn(buf, field->value.read(n)).size() - 1;
+    const std::size_t length = printFormIn(buf, *field, field->value.read(n)).size() - 1;
     const std::string_view text = edit(buf, length, key);
     try {
         field->value.write(n, platform::storeSingle(platform::parseNumber(text)));

@@ -152,7 +152,8 @@ TEST(PanelSameness, KeysRepaintTheSamePageAsWholePasses) {
 }
 
 // A digit or Backspace gives the value of formatNumber's text with the digit
-// appended or its last character dropped, on values of every print form.
+// appended or its last character dropped, on values of every print form,
+// whether or not a pass has shown the value before.
 TEST(PanelSameness, DigitsAndBackspaceEditTheValuesText) {
     SessionMaker make{std::mt19937(2727)};
     model::resetModel();
@@ -173,6 +174,7 @@ TEST(PanelSameness, DigitsAndBackspaceEditTheValuesText) {
         } catch (const platform::Failure&) {
         }
         model::level.boxes.x1[1] = v;
+        if (make.below(2)) propedit::refreshEditor("x");
         k == key::backspace ? propedit::dropLastCharacter(k) : propedit::appendDigit(k);
         const float got = model::level.boxes.x1[1];
         ASSERT_TRUE(std::memcmp(&got, &want, sizeof got) == 0) << "\"" << text << "\" and " << (k == key::backspace ? "Backspace" : k);
