@@ -77,7 +77,8 @@ void showCell(std::size_t index, CellText text) {
 RowCells cellsChanging(const CellText* texts, CellText* shown, const RowCells* forget, std::size_t from, std::size_t to) {
     RowCells m{};
 #if defined(__SSE2__)
-    static_assert(cellColumns % 8 == 0);
+    static_assert(cellColumns % 8 == 0 && m.size() == 2);
+    std::uint64_t low = 0, high = 0;  // m's words, in registers
     const __m128i unknown = _mm_set1_epi16(static_cast<short>(unknownCell));
     const __m128i lanes = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
     for (std::size_t c = from / 8 * 8; c < to; c += 8) {
@@ -92,8 +93,13 @@ RowCells cellsChanging(const CellText* texts, CellText* shown, const RowCells* f
         }
         const __m128i stays = _mm_or_si128(_mm_cmpeq_epi16(t, s), unwritten);
         const auto bits = static_cast<std::uint64_t>(~_mm_movemask_epi8(_mm_packs_epi16(stays, stays)) & 0xFF);
-        m[c / 64] |= bits << (c % 64);
+        if (c < 64) {
+            low |= bits << c;
+        } else {
+            high |= bits << (c - 64);
+        }
     }
+    m = {low, high};
 #else
     for (std::size_t c = from; c < to; ++c) {
         const bool unwritten = texts[c] == unknownCell;
@@ -199,6 +205,7 @@ void showCells(int row, const std::array<CellText, textColumns>& texts, const st
         from = 0;
         to = cellColumns;
     }
+    if (from >= to) return;
     const RowCells changed = cellsChanging(texts.data(), shown, drawnOver ? &forget : nullptr, from, to);
     if (changed[0] | changed[1]) paintCells(r, texts.data(), changed, glyphMasks());
 }
@@ -216,6 +223,11 @@ void locate(int row, int col) {
 }
 
 void setTextColor(float c) {
+    // A whole colour, as nearly every caller gives, needs no rounding.
+    if (c >= 0 && c <= 15 && static_cast<float>(static_cast<int>(c)) == c) {
+        page.textColor = static_cast<int>(c);
+        return;
+    }
     double r = std::nearbyint(static_cast<double>(c));
     page.textColor = r > 15 ? 15 : r < 0 ? 0 : static_cast<int>(r);
 }

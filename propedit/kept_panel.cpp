@@ -123,7 +123,12 @@ void makeEntry(Entry& e, const Field& f, float v) {
 // order.
 void makeRow(Panel& p, int row, ColumnRange window) {
     std::array<platform::CellText, columns>& cells = p.cells.rows[rowOf(row)];
-    std::fill(cells.data() + window.from, cells.data() + window.to, platform::unknownCell);
+    static const auto unknownRow = [] {
+        std::array<platform::CellText, columns> u;
+        u.fill(platform::unknownCell);
+        return u;
+    }();
+    copyCells(&cells[window.from], unknownRow.data(), window.to - window.from);
     for (std::size_t i = 0; i < p.fields->count; ++i) {
         const Field& f = *p.fields->inOrder[i];
         if (f.row != row) continue;

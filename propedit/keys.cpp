@@ -94,9 +94,12 @@ void handleKey(const std::string& key) {
     if (at < placeCount && actions[at]) actions[at](key);
 }
 
-bool editsCurrentValue(const std::string& key) {
+Reach reachOf(const std::string& key) {
     const std::size_t at = placeOf(key);
-    return at < placeCount && (actions[at] == appendDigit || actions[at] == dropLastCharacter);
+    if (at == placeCount) return Reach::anything;
+    if (actions[at] == previousField || actions[at] == nextField) return Reach::currentField;
+    if (actions[at] == appendDigit || actions[at] == dropLastCharacter) return Reach::currentValue;
+    return Reach::anything;
 }
 
 }  // namespace propedit

@@ -5,8 +5,12 @@ namespace propedit {
 
 // Acts on one key of the editor; keys it does not know change nothing.
 void handleKey(const std::string& key);
-// Whether the key changes nothing but, at most, the value of the current
-// field of the selected object.
-bool editsCurrentValue(const std::string& key);
+// What a key can change that the panel shows.
+enum class Reach {
+    currentField,  // which field is current: Left, Right
+    currentValue,  // at most the current field's value of the selected object: digits, Backspace
+    anything,
+};
+Reach reachOf(const std::string& key);
 
 }  // namespace propedit

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "model/model.h"
-#include "platform/keyboard.h"
 #include "platform/page.h"
 #include "platform/text_grid.h"
 #include "propedit/editor_state.h"
@@ -79,8 +78,9 @@ Pass refreshEditor(const std::string& key) {
     if (count() == 0) return Pass::endEditor;
     const int n = selectedSlot();
     const KindFields& fields = fieldsOfKind(model::editor.editTable, model::kindOf(model::editor.editTable, n));
+    const Reach reach = reachOf(key);
     // Before the field index is brought within the count: the field the key edited.
-    const Field* edited = editsCurrentValue(key) ? fieldAt(fields, model::editor.fieldIndex) : nullptr;
+    const Field* edited = reach == Reach::currentValue ? fieldAt(fields, model::editor.fieldIndex) : nullptr;
     model::editor.fieldCount = static_cast<float>(fields.count);
     if (model::editor.fieldIndex > model::editor.fieldCount) model::editor.fieldIndex = model::editor.fieldCount;
     const bool first = model::editor.panelShown == 0;
@@ -88,7 +88,7 @@ Pass refreshEditor(const std::string& key) {
     const bool redraw = !key.empty() || first;
     // A field move draws nothing and changes no value: the shapes stand as
     // the last pass drew them.
-    const bool fieldMove = !first && (key == platform::key::left || key == platform::key::right);
+    const bool fieldMove = !first && reach == Reach::currentField;
     if (redraw) {
         model::editor.panelShown = 1;
         if (!fieldMove || !shownKnown) {

@@ -91,11 +91,13 @@ struct SessionMaker {
         auto& p = model::level.points;
         model::level.boxCount = static_cast<float>(below(6));
         model::level.pointCount = static_cast<float>(below(6));
+        // Now and then a kind of a long print form, whose entry's blanks reach the rows' last words.
+        auto kind = [&](int n) { return below(8) ? static_cast<float>(below(n)) : value(); };
         for (int i = 1; i <= 6; ++i) {
-            b.kind[i] = static_cast<float>(below(8));
+            b.kind[i] = kind(8);
             b.x1[i] = value(), b.y1[i] = y(), b.x2[i] = value(), b.y2[i] = y();
             b.auxX[i] = value(), b.auxY[i] = y(), b.speed[i] = value(), b.time[i] = value(), b.tag[i] = value();
-            p.kind[i] = static_cast<float>(below(6));
+            p.kind[i] = kind(6);
             p.x[i] = value(), p.y[i] = y(), p.radius[i] = radius(), p.jForce[i] = value();
         }
     }
