@@ -175,6 +175,35 @@ TEST(Recovery, WorkLeftByNOrOIsKeptForRecover) {
     }
 }
 
+// Undo of "n" or "o" brings the work back, and with it the copy that the key
+// set aside: one copy of the work is left, and none once the work is saved.
+TEST(Recovery, UndoOfNOrOTakesItsCopyBack) {
+    vt::Sandbox reference;
+    vt::runHeadless(reference, edits + saveAs1);
+    struct Case {
+        std::string keys;
+        std::size_t copies;
+    };
+    for (const Case& c : std::vector<Case>{{"\"n\" Undo Esc", 1},
+                                           {"\"o\" \"5\" Enter Undo Esc", 1},
+                                           {"\"n\" Undo Redo Esc", 1},
+                                           {"\"n\" \"c\" @wait 1200 Undo Undo Esc", 1},  // the new level's copy goes
+                                           {"\"n\" Undo \"s\" \"3\" Enter Esc", 0}}) {
+        vt::Sandbox box;
+        box.writeLevel("5", vt::levelText({" 0  0  0 "}));
+        vt::Run run = vt::runHeadless(box, edits + c.keys);
+        EXPECT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(recoveryCopies(box).size(), c.copies) << c.keys;
+        if (c.copies == 0) {
+            EXPECT_EQ(box.readLevel("3"), reference.readLevel("1"));
+            continue;
+        }
+        vt::Run recovered = vt::runHeadless(box, saveAs1, "--recover");
+        EXPECT_EQ(recovered.err, "") << c.keys;
+        EXPECT_EQ(box.readLevel("1"), reference.readLevel("1")) << c.keys;
+    }
+}
+
 // What --recover=list says of each copy, by id.
 std::map<std::string, std::string> listed(const vt::Sandbox& box) {
     vt::Run list = vt::runHeadless(box, "", "--recover=list");
