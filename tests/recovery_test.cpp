@@ -119,12 +119,13 @@ TEST(Recovery, TheRecoveredLevelIsShownAndModifiedUntilSaved) {
 
 TEST(Recovery, SigtermEndsTheRunAsEscDoes) {
     vt::Sandbox box;
-    Background run(box, edits + "\"s\" \"2\" Enter \"p\" @wait 60000");
-    // The save of level 2 comes before the wait; the level is modified again after it.
-    for (auto until = std::chrono::steady_clock::now() + 20s;
-         !box.exists("levels/level2.dat") && std::chrono::steady_clock::now() < until;)
-        std::this_thread::sleep_for(20ms);
-    std::this_thread::sleep_for(100ms);
+    // Level 2 is saved and the level modified again; the page's text, written
+    // once the key after the save is done, says the run has reached the wait.
+    Background run(box, edits + "\"s\" \"2\" Enter \"p\" @text waiting.txt @wait 60000");
+    for (auto until = std::chrono::steady_clock::now() + 60s;
+         !box.exists("waiting.txt") && std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(box.exists("waiting.txt")) << box.readFile("script.err");
     EXPECT_EQ(run.endWith(SIGTERM), 128 + SIGTERM);
     ASSERT_EQ(recoveryCopies(box).size(), 1u);
 
