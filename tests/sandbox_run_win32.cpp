@@ -70,11 +70,11 @@ int runInSandbox(const Sandbox& box, const std::string& program, const std::vect
     PROCESS_INFORMATION pi{};
     BOOL started = FALSE;
     DWORD whyNot = 0;
-    // Now and then (about one start in ten thousand) a new Wine process cannot
-    // map its shared user data at the fixed address that Windows gives it,
-    // since something took that place first, and dies before a line of the
-    // program runs; CreateProcess then fails with ERROR_INTERNAL_ERROR. Only
-    // that failure is tried again, a few times; every other is the test's.
+    // Where Wine runs with random addresses (windows/wine-run says why that
+    // matters), about one start in ten thousand loses the new process before a
+    // line of the program runs, and CreateProcess fails with
+    // ERROR_INTERNAL_ERROR. Only that failure is tried again, a few times;
+    // every other is the test's.
     for (int attempt = 1;; ++attempt) {
         started = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
                                    environment.data(), dir.c_str(), &si, &pi);
