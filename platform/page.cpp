@@ -271,14 +271,18 @@ void paintCells(std::size_t row, const CellText* texts, const RowCells& cells, c
             const std::size_t c = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
             std::uint8_t* line = first + c * cellSize;
 #if defined(__SSE2__)
-            // Two cells side by side at once: the stores, not the glyphs, take the time.
+            // Two glyph rows are loaded at once. Two cells side by side are
+            // stored at once: the stores, not the glyphs, take the time.
+            static_assert(cellSize % 2 == 0);
             if (c % 64 != 63 && (bits >> (c % 64 + 1)) & 1) {
-                const std::array<std::uint64_t, cellSize>&left = glyphs[texts[c] & 0xFF], &right = glyphs[texts[c + 1] & 0xFF];
-                const __m128i colours =
-                    _mm_set_epi64x(static_cast<long long>(colourOf(texts[c + 1])), static_cast<long long>(colourOf(texts[c])));
-                for (std::size_t y = 0; y < cellSize; ++y, line += pageWidth) {
-                    const __m128i pixels = _mm_set_epi64x(static_cast<long long>(right[y]), static_cast<long long>(left[y]));
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(line), _mm_and_si128(pixels, colours));
+                const std::uint64_t *left = glyphs[texts[c] & 0xFF].data(), *right = glyphs[texts[c + 1] & 0xFF].data();
+                const __m128i colours = _mm_unpacklo_epi64(_mm_set1_epi64x(static_cast<long long>(colourOf(texts[c]))),
+                                                           _mm_set1_epi64x(static_cast<long long>(colourOf(texts[c + 1]))));
+                for (std::size_t y = 0; y < cellSize; y += 2, line += 2 * pageWidth) {
+                    const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(left + y));
+                    const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(right + y));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(line), _mm_and_si128(_mm_unpacklo_epi64(l, r), colours));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(line + pageWidth), _mm_and_si128(_mm_unpackhi_epi64(l, r), colours));
                 }
                 shown[c] = texts[c];
                 shown[c + 1] = texts[c + 1];
@@ -286,13 +290,21 @@ void paintCells(std::size_t row, const CellText* texts, const RowCells& cells, c
                 bits &= bits - 1;
                 continue;
             }
-#endif
+            const std::uint64_t* glyph = glyphs[texts[c] & 0xFF].data();
+            const __m128i colour = _mm_set1_epi64x(static_cast<long long>(colourOf(texts[c])));
+            for (std::size_t y = 0; y < cellSize; y += 2, line += 2 * pageWidth) {
+                const __m128i rows = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(glyph + y)), colour);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(line), rows);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(line + pageWidth), _mm_unpackhi_epi64(rows, rows));
+            }
+#else
             const std::array<std::uint64_t, cellSize>& glyph = glyphs[texts[c] & 0xFF];
             const std::uint64_t colour = colourOf(texts[c]);
             for (std::size_t y = 0; y < cellSize; ++y, line += pageWidth) {
                 const std::uint64_t pixels = glyph[y] & colour;
                 std::memcpy(line, &pixels, cellSize);
             }
+#endif
             shown[c] = texts[c];
             bits &= bits - 1;
         }

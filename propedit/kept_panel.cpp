@@ -174,7 +174,7 @@ void placeMark(Panel& p, const Field* f) {
 
 }  // namespace
 
-void makeWithMark(const KindFields& fields, int number, bool valuesKept, const Field* edited) {
+void makeWithMark(const KindFields& fields, const Field* mark, int number, bool valuesKept, const Field* edited) {
     Panel& p = panelOf(fields);
     const bool same = lastPanel == &p && lastNumber == number;
     if (!valuesKept || !same) {
@@ -197,7 +197,6 @@ void makeWithMark(const KindFields& fields, int number, bool valuesKept, const F
         changed[r].add(c.from, c.to);
     }
     toCopy = {};
-    const Field* mark = fieldAt(fields, model::editor.fieldIndex);
     if (mark != markedField || copied) {
         // The old mark's cells back to the unmarked panel's; the new mark over them.
         if (markedField && !whole) {

@@ -31,10 +31,10 @@ struct ColumnRange {
 };
 
 // Brings the kept cells to object `number` of the editor's table, whose
-// fields are `fields`, with the current field marked. `valuesKept`: no
+// fields are `fields`, with field `mark` (if any) marked. `valuesKept`: no
 // value can have changed since the last call; `edited`: none but this
 // field's value can have (nullptr: any may have).
-void makeWithMark(const KindFields& fields, int number, bool valuesKept, const Field* edited);
+void makeWithMark(const KindFields& fields, const Field* mark, int number, bool valuesKept, const Field* edited);
 
 // The cells the last makeWithMark made, and of each row the columns where
 // they may differ from what the pass before showed.

@@ -79,10 +79,11 @@ Pass refreshEditor(const std::string& key) {
     const int n = selectedSlot();
     const KindFields& fields = fieldsOfKind(model::editor.editTable, model::kindOf(model::editor.editTable, n));
     const Reach reach = reachOf(key);
-    // Before the field index is brought within the count: the field the key edited.
-    const Field* edited = reach == Reach::currentValue ? fieldAt(fields, model::editor.fieldIndex) : nullptr;
+    const float keyIndex = model::editor.fieldIndex;  // the field the key edited, if it edits one
     model::editor.fieldCount = static_cast<float>(fields.count);
     if (model::editor.fieldIndex > model::editor.fieldCount) model::editor.fieldIndex = model::editor.fieldCount;
+    const Field* mark = fieldAt(fields, model::editor.fieldIndex);
+    const Field* edited = reach != Reach::currentValue ? nullptr : keyIndex == model::editor.fieldIndex ? mark : fieldAt(fields, keyIndex);
     const bool first = model::editor.panelShown == 0;
     if (first) forgetPanel();
     const bool redraw = !key.empty() || first;
@@ -96,7 +97,7 @@ Pass refreshEditor(const std::string& key) {
             drawObject(model::editor.editTable, n, markColour);
         }
     }
-    makeWithMark(fields, n, fieldMove && shownKnown, edited);
+    makeWithMark(fields, mark, n, fieldMove && shownKnown, edited);
     if (redraw && shownKnown) {
         const PanelCells& cells = withMark();
         for (std::size_t i = 0; i < 2; ++i)
