@@ -31,12 +31,11 @@ void editProperties() {
     } dropped;
     // The first pass runs before any key, as a polling loop's would; a pass
     // without a key would only repeat the field mark, so later passes wait.
-    std::string key;
     for (bool first = true;; first = false) {
-        if (!first) key = platform::readKey();
+        const std::string key = first ? std::string() : platform::readKey();
         handleKey(key);
         if (refreshEditor(key) == Pass::endEditor) break;
-        if (key == platform::key::escape) break;
+        if (endsEditor(key)) break;
     }
     closeEditor();
 }

@@ -94,6 +94,11 @@ void handleKey(const std::string& key) {
     if (at < placeCount && actions[at]) actions[at](key);
 }
 
+bool endsEditor(const std::string& key) {
+    static const std::size_t escape = placeOf(key::escape);
+    return placeOf(key) == escape;
+}
+
 Reach reachOf(const std::string& key) {
     const std::size_t at = placeOf(key);
     if (at == placeCount) return Reach::anything;

@@ -12,5 +12,7 @@ enum class Reach {
     anything,
 };
 Reach reachOf(const std::string& key);
+// Escape: the editor ends after the key's pass.
+bool endsEditor(const std::string& key);
 
 }  // namespace propedit
