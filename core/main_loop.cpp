@@ -122,11 +122,7 @@ void mainLoop() {
     for (;;) {
         std::string key;
         if (!fresh) {
-            if (cursorOnly) {
-                noteCursorWait();
-            } else {
-                noteWait();
-            }
+            platform::setWaitWork(cursorOnly ? noteCursorWait : noteWait);
             key = platform::readKey();
             notePassKey(key);
         }

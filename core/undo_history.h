@@ -9,8 +9,8 @@ namespace core {
 constexpr std::size_t keptSteps = 1000;
 constexpr std::size_t historyBudget = std::size_t{64} << 20;
 
-// The main loop calls this each time before it waits for a key: the pass
-// that ended here becomes a step when it changed the level.
+// The main loop has this done at each wait for a key, once the page is
+// shown: the pass that ended there becomes a step when it changed the level.
 void noteWait();
 // The same after a key that changes only the cursor and the drawing colour
 // (and so the status line): such a key is no step, and only those places

@@ -1,10 +1,13 @@
 #include "platform/keyboard.h"
 
+#include <utility>
+
 namespace platform {
 
 namespace {
 Keyboard* current = nullptr;
 void (*idleWork)() = nullptr;
+void (*waitWork)() = nullptr;
 }  // namespace
 
 void setIdleWork(void (*work)()) { idleWork = work; }
@@ -15,9 +18,23 @@ void doIdleWork() {
 
 void useKeyboard(Keyboard& k) { current = &k; }
 
+void setWaitWork(void (*work)()) { waitWork = work; }
+
+void doWaitWork() {
+    if (auto work = std::exchange(waitWork, nullptr)) work();
+}
+
 std::string readKey() {
-    if (!current) throw InputEnded{};
-    return current->waitKey();
+    std::string key;
+    try {
+        if (!current) throw InputEnded{};
+        key = current->waitKey();
+    } catch (...) {
+        doWaitWork();
+        throw;
+    }
+    doWaitWork();
+    return key;
 }
 
 }  // namespace platform

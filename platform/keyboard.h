@@ -37,6 +37,12 @@ void useKeyboard(Keyboard& k);
 constexpr int idleDelayMs = 1000;
 void setIdleWork(void (*work)());
 void doIdleWork();
+// Work the editor does at the next wait that what is shown need not wait
+// for. A backend runs it once it has presented the page, before it waits;
+// readKey runs it before the key goes on (or the input ends) if the backend
+// did not. Nothing that happens during a wait changes what it looks at.
+void setWaitWork(void (*work)());
+void doWaitWork();
 // The next key, waiting for it.
 std::string readKey();
 

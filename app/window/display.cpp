@@ -228,18 +228,32 @@ void fillAround(SDL_Surface* s, const Layout& l) {
         if (r.w > 0 && r.h > 0) SDL_FillRect(s, &r, black);
 }
 
+// What is shown is what was composed, in the rectangles where they differed:
+// outside them they were the same.
+void keepShown(const std::array<Change, maxRects>& changes, int n) {
+    for (int i = 0; i < n; ++i) {
+        const Change& c = changes[static_cast<std::size_t>(i)];
+        for (int y = c.y0; y < c.y1; ++y) {
+            const auto at = static_cast<std::size_t>(y * frameWidth + c.x0);
+            std::memcpy(&display.shown[at], &display.next[at], static_cast<std::size_t>(c.x1 - c.x0));
+        }
+    }
+}
+
 void presentChanges(SDL_Surface* s, const Layout& l, const FrameChanges& may) {
     std::array<Change, maxRects> changes;
     std::array<SDL_Rect, maxRects> rects;
     int count = 0;
     const SDL_Rect whole{0, 0, l.width, l.height};
-    for (int i = 0, n = changesOf(l, may, changes); i < n; ++i) {
+    const int n = changesOf(l, may, changes);
+    for (int i = 0; i < n; ++i) {
         const Change& c = changes[static_cast<std::size_t>(i)];
         paintAny(s, l, c.y0, c.y1, c.x0, c.x1);
         SDL_Rect r{l.left + c.x0 * l.scale, l.top + c.y0 * l.scale, (c.x1 - c.x0) * l.scale, (c.y1 - c.y0) * l.scale};
         if (SDL_IntersectRect(&r, &whole, &rects[static_cast<std::size_t>(count)])) ++count;
     }
     if (count > 0) SDL_UpdateWindowSurfaceRects(display.window, rects.data(), count);
+    keepShown(changes, n);
 }
 
 bool frameChanged(const Layout& l, const FrameRows& rows) {
@@ -250,7 +264,7 @@ bool frameChanged(const Layout& l, const FrameRows& rows) {
     return false;
 }
 
-// What is shown is what was composed, in the rows that may have changed.
+// The same, in the rows that may have changed.
 void keepShown(const FrameRows& rows) {
     for (int y = 0; y < fullFrameHeight; ++y) {
         const auto at = static_cast<std::size_t>(y * frameWidth);
@@ -363,7 +377,7 @@ void presentPage() {
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     if (display.stale)
         display.shown = display.next;
-    else
+    else if (l.shrink < 1)
         keepShown(rows);
     display.stale = false;
     display.surfaceWidth = s->w;

@@ -81,12 +81,20 @@ FrameChanges composeFrame(Frame& f) {
     }
     const bool held = composed.held;
     if (!held) platform::addRows(written, 0, platform::pageHeight - 1);
-    // Where marks were, the page comes back before the marks are drawn again.
-    platform::RowSet copied = written;
-    platform::addRows(copied, composed.marked);
-    platform::forEachRowRun(copied, [&](int first, int end) {
+    // Where marks were, the page comes back before the marks are drawn
+    // again: rows it wrote whole, the others only in the marks' columns.
+    platform::forEachRowRun(written, [&](int first, int end) {
         const auto at = static_cast<std::size_t>(first * platform::pageWidth);
         std::memcpy(&f[at], &platform::page.pixels[at], static_cast<std::size_t>((end - first) * platform::pageWidth));
+    });
+    platform::RowSet onlyMarked = composed.marked;
+    for (std::size_t w = 0; w < onlyMarked.size(); ++w) onlyMarked[w] &= ~written[w];
+    const auto marksLeft = static_cast<std::size_t>(composed.columns.left);
+    platform::forEachRowRun(onlyMarked, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const auto at = static_cast<std::size_t>(y * platform::pageWidth) + marksLeft;
+            std::memcpy(&f[at], &platform::page.pixels[at], static_cast<std::size_t>(composed.columns.right - composed.columns.left));
+        }
     });
     markedRows = {};
     markedColumns = {};

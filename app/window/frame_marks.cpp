@@ -1,5 +1,6 @@
 #include "app/window/frame_marks.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/font.h"

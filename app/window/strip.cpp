@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -264,21 +266,38 @@ Strip composeStrip(Texts texts, const LevelPart& level) {
 // beyond the cursor changes; equal looks make the same rows, so a key that
 // only moves the cursor or changes the colour leaves them as they were.
 // Elsewhere (the property editor) there is no look: they are made each time.
+// Whether the page differs from its file is no part of it: such a key puts
+// back the pixel the cursor left and keeps the one it covers, which is what
+// that answer takes at the cursor, and changes no other pixel it compares.
 struct LowerLook {
     std::uint64_t passes;
     View view;
     bool recoveryList, noKeysYet, passKeyless;
     std::string passNotice, held;
     std::optional<std::string> hover;
-    bool differsFromFile;
     bool operator==(const LowerLook&) const = default;
 };
 
 std::optional<LowerLook> lowerLook() {
     if (core::keyTaker != core::KeyTaker::mainLoop) return std::nullopt;
-    return LowerLook{core::passesBeyondTheCursor, view, recoveryListUp(), keysPassed() == 0, core::passKey.empty(),
-                     core::passNotice, heldQuestion(levelField()), hoverText(), editingStarted() && pageDiffersFromFile()};
+    return LowerLook{core::passesBeyondTheCursor, view,       recoveryListUp(),           keysPassed() == 0,
+                     core::passKey.empty(),       core::passNotice, heldQuestion(levelField()), hoverText()};
 }
+
+#ifdef VEXO_CHECKS
+// The checking builds hold equal looks to the same answer.
+bool differedWhenMade = false;
+bool differsNow() { return editingStarted() && pageDiffersFromFile(); }
+void noteLowerRowsMade() { differedWhenMade = differsNow(); }
+void checkLowerRowsKept() {
+    if (differsNow() == differedWhenMade) return;
+    std::fprintf(stderr, "a key that kept the strip's lower rows changed whether the page differs from its file\n");
+    std::abort();
+}
+#else
+void noteLowerRowsMade() {}
+void checkLowerRowsKept() {}
+#endif
 
 void fillRect(Frame& f, int x0, int y0, int w, int h, std::uint8_t c) {
     for (int y = y0; y < y0 + h; ++y)
@@ -330,6 +349,7 @@ void drawStrip(Frame& f) {
     fillRect(f, 0, 480, frameWidth, stripHeight, background);
     LevelPart level = levelPart();
     drawn = Drawn{composeStrip(Texts::afresh, level), swatchNow(), lowerLook(), std::move(level)};
+    noteLowerRowsMade();
     for (int row = 0; row < stripRows; ++row)
         for (int col = 0; col < stripColumns; ++col) drawCellOf(f, drawn->strip, row, col);
     if (drawn->swatch >= 0) drawSwatch(f, drawn->swatch);
@@ -346,7 +366,12 @@ unsigned updateStrip(Frame& f) {
     const bool sameLook = look && look == drawn->look;
     LevelPart level = sameLook ? drawn->level : levelPart();
     composeTopRow(s, level);
-    if (!sameLook) composeLowerRows(s, Texts::kept);
+    if (sameLook) {
+        checkLowerRowsKept();
+    } else {
+        composeLowerRows(s, Texts::kept);
+        noteLowerRowsMade();
+    }
     const int swatch = swatchNow();
     bool underSwatch = swatch != drawn->swatch;
     for (int row = 0; row < stripRows; ++row) {

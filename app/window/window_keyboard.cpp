@@ -159,8 +159,10 @@ void catchStopSignalsOnce() {
 }  // namespace
 
 std::string WindowKeyboard::waitKey() {
-    // The frame first: the title is not what a key waits to see.
+    // The frame first: neither the history's look nor the title is what a
+    // key waits to see.
     presentPage();
+    platform::doWaitWork();
     catchStopSignalsOnce();
     showLevelInTitle();
     bool idled = false;
