@@ -22,6 +22,11 @@ constexpr int cellRows = pageHeight / cellSize;
 using CellText = std::uint16_t;
 constexpr CellText unknownCell = 0xFFFF;
 constexpr CellText blankCell = ' ';
+// A character in a colour as a cell's text: a blank looks the same in every colour.
+constexpr CellText cellOf(char code, int colour) {
+    const auto c = static_cast<CellText>(static_cast<unsigned char>(code));
+    return code == ' ' ? c : static_cast<CellText>(c | colour << 8);
+}
 
 // A set of the page's pixel rows: row y is bit y % 64 of word y / 64, so
 // that a set is looked through a word at a time.

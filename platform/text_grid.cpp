@@ -158,12 +158,8 @@ void scrollIfBelow() {
 void writeCells(int row, int col, std::string_view t) {
     const auto r = static_cast<std::size_t>(row - 1), c = static_cast<std::size_t>(col - 1);
     const std::size_t first = r * cellColumns + c;
-    const auto colour = static_cast<CellText>(page.textColor << 8);
-    // A blank looks the same in every colour.
-    auto textOf = [colour](char code) {
-        const auto c = static_cast<CellText>(static_cast<unsigned char>(code));
-        return static_cast<CellText>(c | (code == ' ' ? 0 : colour));
-    };
+    const int colour = page.textColor;
+    auto textOf = [colour](char code) { return cellOf(code, colour); };
     if (!held.holding) {
         knowRow(r);
         for (std::size_t i = 0; i < t.size(); ++i) showCell(first + i, textOf(t[i]));

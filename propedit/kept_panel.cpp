@@ -10,7 +10,6 @@
 
 #include "model/model.h"
 #include "platform/number_text.h"
-#include "propedit/editor_state.h"
 
 namespace propedit {
 
@@ -19,14 +18,8 @@ namespace {
 constexpr int textColour = panelTextColour;
 constexpr std::size_t columns = platform::cellColumns;
 
-// A character as a cell in colour: a blank has no colour.
-platform::CellText cellOf(char code, int colour) {
-    const auto c = static_cast<platform::CellText>(static_cast<unsigned char>(code));
-    return code == ' ' ? c : static_cast<platform::CellText>(c | colour << 8);
-}
-
 platform::CellText* cellsOf(std::string_view t, int colour, platform::CellText* to) {
-    for (char code : t) *to++ = cellOf(code, colour);
+    for (char code : t) *to++ = platform::cellOf(code, colour);
     return to;
 }
 
