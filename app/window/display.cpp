@@ -219,8 +219,10 @@ int changesOf(const Layout& l, const FrameChanges& may, std::array<Change, maxRe
         const auto row = static_cast<std::size_t>(y);
         if (!may.rows[row]) continue;
         const auto offset = static_cast<std::size_t>(y * frameWidth);
-        const auto [first, end] = may.narrow[row] ? differingColumns(&display.next[offset], &display.shown[offset], may.left, may.right)
-                                                  : differingColumns(&display.next[offset], &display.shown[offset]);
+        const bool onPage = y < platform::pageHeight;
+        const auto [first, end] = !may.narrow[row] ? differingColumns(&display.next[offset], &display.shown[offset])
+                                  : onPage ? differingColumns(&display.next[offset], &display.shown[offset], may.left, may.right)
+                                           : differingColumns(&display.next[offset], &display.shown[offset], may.stripLeft, may.stripRight);
         if (first == end) continue;
         Change* c = count > 0 ? &changes[static_cast<std::size_t>(count - 1)] : nullptr;
         if (c && y - c->y1 < closeRows)

@@ -355,12 +355,12 @@ void drawStrip(Frame& f) {
     if (drawn->swatch >= 0) drawSwatch(f, drawn->swatch);
 }
 
-unsigned updateStrip(Frame& f) {
+StripRedrawn updateStrip(Frame& f) {
     if (!drawn) {
         drawStrip(f);
-        return (1u << stripRows) - 1;
+        return {(1u << stripRows) - 1, 0, frameWidth};
     }
-    unsigned redrawn = 0;
+    StripRedrawn redrawn;
     Strip s = drawn->strip;
     std::optional<LowerLook> look = lowerLook();
     const bool sameLook = look && look == drawn->look;
@@ -380,11 +380,18 @@ unsigned updateStrip(Frame& f) {
             const bool covered = row == 0 && col >= swatchColumn - 1 && col < swatchColumn - 1 + swatchCells;
             if (sameCell(s, drawn->strip, row, col) && !(covered && underSwatch)) continue;
             drawCellOf(f, s, row, col);
-            redrawn |= 1u << row;
+            redrawn.rows |= 1u << row;
+            redrawn.left = std::min(redrawn.left, col * 8);
+            redrawn.right = std::max(redrawn.right, col * 8 + 8);
             underSwatch = underSwatch || covered;
         }
     }
-    if (underSwatch && swatch >= 0) drawSwatch(f, swatch);
+    if (underSwatch && swatch >= 0) {
+        drawSwatch(f, swatch);
+        redrawn.rows |= 1u;
+        redrawn.left = std::min(redrawn.left, (swatchColumn - 1) * 8);
+        redrawn.right = std::max(redrawn.right, (swatchColumn - 1 + swatchCells) * 8);
+    }
     drawn = Drawn{s, swatch, std::move(look), std::move(level)};
     return redrawn;
 }
