@@ -1,5 +1,6 @@
 #include "core/recovery.h"
 
+#include <utility>
 
 #include "core/modified.h"
 #include "core/recovery_store.h"
@@ -22,6 +23,7 @@ std::optional<Owned> owned;
 bool keeping = false;  // between start and end of a run, so that an exit hook after it does nothing
 std::string program;
 bool failureSaid = false;
+std::string setAsidePath;  // until the undo history takes it
 
 void say(const std::string& line) { platform::sayOnStandardError("vexoedit: " + line + '\n'); }
 
@@ -107,12 +109,39 @@ void keepRecoveryCurrent() {
 }
 
 void setRecoveryAside() {
-    if (owned) letGo(owned->name);
+    setAsidePath.clear();
+    if (owned) {
+        setAsidePath = owned->name.path;
+        letGo(owned->name);
+    }
     owned.reset();
+}
+
+std::string takeCopySetAside() { return std::exchange(setAsidePath, {}); }
+
+void takeBackRecovery(const std::string& path) {
+    // Work the level no longer differs from stays left, as it was.
+    if (!keeping || path.empty() || !levelModified()) return;
+    try {
+        OwnName name = claimOwnName();
+        LeftCopy left;
+        left.path = path;
+        if (!moveTo(left, name)) {
+            letGo(name);
+            return;
+        }
+        // A copy of a later step, now undone, would be a second copy of this work.
+        if (owned) removeOwn(owned->name);
+        owned = Owned{name, ""};
+    } catch (const platform::Failure&) {
+        return;  // the next keeping writes a copy of its own
+    }
+    keepRecoveryCurrent();
 }
 
 void resetRecovery() {
     setRecoveryAside();
+    setAsidePath.clear();
     keeping = false;
     program.clear();
     failureSaid = false;

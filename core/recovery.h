@@ -35,6 +35,12 @@ void keepRecoveryCurrent();
 // The run's copy is no longer its own: it stays as left work, and the next
 // change starts another. For "n" and "o", once the copy is up to date.
 void setRecoveryAside();
+// The copy the last setRecoveryAside left, by path ("" for none), given once:
+// the undo history keeps it with the step of that pass.
+std::string takeCopySetAside();
+// Undo of a step that set a copy aside: the copy is the run's own again and
+// holds the level as it is now; nothing, when another run took it meanwhile.
+void takeBackRecovery(const std::string& path);
 
 // No copy owned, nothing said, as at program start.
 void resetRecovery();

@@ -14,6 +14,7 @@
 
 #include "core/activity.h"
 #include "core/main_loop.h"
+#include "core/recovery.h"
 #include "core/state_diff.h"
 #include "core/step_words.h"
 #include "model/model.h"
@@ -121,6 +122,9 @@ struct Step {
     Rows rows{};                           // the rows that the runs and `wholeRows` touch
     Settings atStart, atKey, atEnd;
     std::string what;  // the step in a few words
+    // The recovery copy its pass set aside ("n", "o"), by path; left out of
+    // bytesOf, since Redo renames it.
+    std::string setAside;
 };
 
 const std::uint8_t* pixelsOf(const Step& s) { return s.packed.chunk ? s.packed.chunk->bytes.get() + s.packed.at : nullptr; }
@@ -392,6 +396,7 @@ void checkUnmarkedRows() {
 void noteWait() {
     if (started) checkUnmarkedRows();
     const Rows written = takeWrittenRows();
+    std::string setAside = takeCopySetAside();
     if (!started) {
         takeLive(lastWait);
         place.level = lastWait.level;
@@ -415,6 +420,7 @@ void noteWait() {
         Rows changed = driftRows;
         markRows(passPixels, changed);
         pushStep(lastWait.settings, now, changed);
+        done.back().setAside = std::move(setAside);
         // The place moves on over the new step, to the live editor, whose
         // pixels lastWait takes below: no drift is left.
 #ifdef VEXO_CHECKS
@@ -479,6 +485,7 @@ bool undoStep() {
     done.pop_back();
     passNotice = "undone: " + undone.back().what + leftToUndo();
     platform::page.rowsWritten = written;
+    takeBackRecovery(undone.back().setAside);
 #ifdef VEXO_CHECKS
     checkPlace();
 #endif
@@ -488,10 +495,17 @@ bool undoStep() {
 bool redoStep() {
     if (undone.empty()) return false;
     const Rows written = platform::page.rowsWritten;
+    Step& s = undone.back();
+    // Set aside again as the step's pass did: the work kept as it stands first.
+    if (!s.setAside.empty()) keepRecoveryCurrent();
     backToPlace();
-    moveAll(undone.back(), Side::after);
-    passNotice = "redone: " + undone.back().what;
-    done.push_back(std::move(undone.back()));
+    moveAll(s, Side::after);
+    if (!s.setAside.empty()) {
+        setRecoveryAside();
+        s.setAside = takeCopySetAside();
+    }
+    passNotice = "redone: " + s.what;
+    done.push_back(std::move(s));
     undone.pop_back();
     platform::page.rowsWritten = written;
 #ifdef VEXO_CHECKS

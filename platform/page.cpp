@@ -204,9 +204,12 @@ void drawBox(float x1, float y1, float x2, float y2, float c) {
     const int fromY = static_cast<int>(shownTop), toY = static_cast<int>(shownBottom);
     const auto colour = static_cast<std::uint8_t>(ci);
     auto row = [&](int y) { run_detail::fillShort(&page.pixels[static_cast<std::size_t>(y * pageWidth + fromX)], toX - fromX + 1, colour); };
+    // Edges can be tall: two rows a turn.
     auto column = [&](int x) {
         std::uint8_t* p = &page.pixels[static_cast<std::size_t>(fromY * pageWidth + x)];
-        for (int y = fromY; y <= toY; ++y, p += pageWidth) *p = colour;
+        int y = fromY;
+        for (; y < toY; y += 2, p += 2 * pageWidth) p[0] = p[pageWidth] = colour;
+        if (y == toY) *p = colour;
     };
     const bool topShown = top >= 0, bottomShown = bottom < pageHeight;
     const bool leftShown = left >= 0, rightShown = right < pageWidth;
@@ -216,10 +219,12 @@ void drawBox(float x1, float y1, float x2, float y2, float c) {
         // Both vertical edges in one walk down the rows.
         std::uint8_t* p = &page.pixels[static_cast<std::size_t>(fromY * pageWidth + fromX)];
         const int width = toX - fromX;
-        for (int y = fromY; y <= toY; ++y, p += pageWidth) {
-            p[0] = colour;
-            p[width] = colour;
+        int y = fromY;
+        for (; y < toY; y += 2, p += 2 * pageWidth) {
+            p[0] = p[width] = colour;
+            p[pageWidth] = p[pageWidth + width] = colour;
         }
+        if (y == toY) p[0] = p[width] = colour;
     } else if (leftShown) {
         column(fromX);
     } else if (rightShown) {

@@ -181,13 +181,17 @@ bool addCircle(Columns& c, float x, float y, float r, int y0, int y1) {
     return true;
 }
 
-// The edges of the rectangle through two corners.
+// The edges of the rectangle through two corners. The rows first: most
+// shapes lie wholly above or below the rows asked about.
 bool addOutline(Columns& c, const Placement& at, int y0, int y1) {
-    Span xa, xb, ya, yb;
-    if (!spanOf(at.x1, xa) || !spanOf(at.x2, xb) || !spanOf(at.y1, ya) || !spanOf(at.y2, yb)) return false;
-    const Span across{std::min(xa.low, xb.low), std::max(xa.high, xb.high)};
-    if (meets(ya, y0, y1) || meets(yb, y0, y1)) addColumns(c, across);
-    if (meets({std::min(ya.low, yb.low), std::max(ya.high, yb.high)}, y0, y1)) {
+    Span ya, yb;
+    if (!spanOf(at.y1, ya) || !spanOf(at.y2, yb)) return false;
+    const bool edgesMeet = meets({std::min(ya.low, yb.low), std::max(ya.high, yb.high)}, y0, y1);
+    if (!edgesMeet && std::isfinite(at.x1) && std::isfinite(at.x2)) return true;
+    Span xa, xb;
+    if (!spanOf(at.x1, xa) || !spanOf(at.x2, xb)) return false;
+    if (meets(ya, y0, y1) || meets(yb, y0, y1)) addColumns(c, {std::min(xa.low, xb.low), std::max(xa.high, xb.high)});
+    if (edgesMeet) {
         addColumns(c, xa);
         addColumns(c, xb);
     }
@@ -196,8 +200,10 @@ bool addOutline(Columns& c, const Placement& at, int y0, int y1) {
 
 bool addPixel(Columns& c, float x, float y, int y0, int y1) {
     Span sx, sy;
-    if (!spanOf(x, sx) || !spanOf(y, sy)) return false;
-    if (meets(sy, y0, y1)) addColumns(c, sx);
+    if (!spanOf(y, sy)) return false;
+    if (!meets(sy, y0, y1)) return std::isfinite(x);
+    if (!spanOf(x, sx)) return false;
+    addColumns(c, sx);
     return true;
 }
 

@@ -119,12 +119,13 @@ TEST(Recovery, TheRecoveredLevelIsShownAndModifiedUntilSaved) {
 
 TEST(Recovery, SigtermEndsTheRunAsEscDoes) {
     vt::Sandbox box;
-    Background run(box, edits + "\"s\" \"2\" Enter \"p\" @wait 60000");
-    // The save of level 2 comes before the wait; the level is modified again after it.
-    for (auto until = std::chrono::steady_clock::now() + 20s;
-         !box.exists("levels/level2.dat") && std::chrono::steady_clock::now() < until;)
-        std::this_thread::sleep_for(20ms);
-    std::this_thread::sleep_for(100ms);
+    // Level 2 is saved and the level modified again; the page's text, written
+    // once the key after the save is done, says the run has reached the wait.
+    Background run(box, edits + "\"s\" \"2\" Enter \"p\" @text waiting.txt @wait 60000");
+    for (auto until = std::chrono::steady_clock::now() + 60s;
+         !box.exists("waiting.txt") && std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(box.exists("waiting.txt")) << box.readFile("script.err");
     EXPECT_EQ(run.endWith(SIGTERM), 128 + SIGTERM);
     ASSERT_EQ(recoveryCopies(box).size(), 1u);
 
@@ -172,6 +173,35 @@ TEST(Recovery, WorkLeftByNOrOIsKeptForRecover) {
         vt::Run recovered = vt::runHeadless(box, saveAs1, "--recover");
         EXPECT_EQ(recovered.err, "") << leave;
         EXPECT_EQ(box.readLevel("1"), reference.readLevel("1")) << leave;
+    }
+}
+
+// Undo of "n" or "o" brings the work back, and with it the copy that the key
+// set aside: one copy of the work is left, and none once the work is saved.
+TEST(Recovery, UndoOfNOrOTakesItsCopyBack) {
+    vt::Sandbox reference;
+    vt::runHeadless(reference, edits + saveAs1);
+    struct Case {
+        std::string keys;
+        std::size_t copies;
+    };
+    for (const Case& c : std::vector<Case>{{"\"n\" Undo Esc", 1},
+                                           {"\"o\" \"5\" Enter Undo Esc", 1},
+                                           {"\"n\" Undo Redo Esc", 1},
+                                           {"\"n\" \"c\" @wait 1200 Undo Undo Esc", 1},  // the new level's copy goes
+                                           {"\"n\" Undo \"s\" \"3\" Enter Esc", 0}}) {
+        vt::Sandbox box;
+        box.writeLevel("5", vt::levelText({" 0  0  0 "}));
+        vt::Run run = vt::runHeadless(box, edits + c.keys);
+        EXPECT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(recoveryCopies(box).size(), c.copies) << c.keys;
+        if (c.copies == 0) {
+            EXPECT_EQ(box.readLevel("3"), reference.readLevel("1"));
+            continue;
+        }
+        vt::Run recovered = vt::runHeadless(box, saveAs1, "--recover");
+        EXPECT_EQ(recovered.err, "") << c.keys;
+        EXPECT_EQ(box.readLevel("1"), reference.readLevel("1")) << c.keys;
     }
 }
 

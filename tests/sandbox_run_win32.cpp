@@ -68,9 +68,20 @@ int runInSandbox(const Sandbox& box, const std::string& program, const std::vect
     si.hStdOutput = inheritable(dir + platform::wideOf(outFile), GENERIC_WRITE, CREATE_ALWAYS);
     si.hStdError = inheritable(dir + platform::wideOf(errFile), GENERIC_WRITE, CREATE_ALWAYS);
     PROCESS_INFORMATION pi{};
-    const BOOL started = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                                          environment.data(), dir.c_str(), &si, &pi);
-    const DWORD whyNot = started ? 0 : ::GetLastError();
+    BOOL started = FALSE;
+    DWORD whyNot = 0;
+    // Where Wine runs with random addresses (windows/wine-run says why that
+    // matters), about one start in ten thousand loses the new process before a
+    // line of the program runs, and CreateProcess fails with
+    // ERROR_INTERNAL_ERROR. Only that failure is tried again, a few times;
+    // every other is the test's.
+    for (int attempt = 1;; ++attempt) {
+        started = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                                   environment.data(), dir.c_str(), &si, &pi);
+        whyNot = started ? 0 : ::GetLastError();
+        if (whyNot != ERROR_INTERNAL_ERROR || attempt == 5) break;
+        ::Sleep(50);
+    }
     for (HANDLE h : {si.hStdInput, si.hStdOutput, si.hStdError})
         if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
     if (!started) throw std::runtime_error("cannot start " + program + " (error " + std::to_string(whyNot) + ")");

@@ -102,8 +102,10 @@ TEST(ScriptStream, AnEndlessPipeOfKeysRunsInBoundedMemory) {
     std::string chunk;
     while (chunk.size() < 65536) chunk += "Up Down ";
     long long written = 0;
-    const auto until = clock_type::now() + std::chrono::seconds(3);
-    while (clock_type::now() < until) {
+    // Three seconds at least, and on a loaded machine until enough was taken.
+    const auto start = clock_type::now();
+    const auto until = start + std::chrono::seconds(3), atLatest = start + std::chrono::seconds(60);
+    while (clock_type::now() < until || (written <= 100000 && clock_type::now() < atLatest)) {
         const ssize_t n = ::write(endless[1], chunk.data(), chunk.size());
         if (n > 0) written += n;
         else std::this_thread::sleep_for(std::chrono::milliseconds(1));
