@@ -84,6 +84,15 @@ void mapPalette(const SDL_Surface* s) {
     }
 }
 
+// Frame pixels [x0, x0 + count) of a row, each Scale times, unclipped.
+template <typename Pixel, int Scale>
+void paintWhole(Pixel* row, const std::uint8_t* source, int x0, int count, const std::array<Pixel, 16>& colour) {
+    for (int i = 0; i < count; ++i) {
+        const Pixel p = colour[source[x0 + i] & 15];
+        for (int k = 0; k < Scale; ++k) row[i * Scale + k] = p;
+    }
+}
+
 // Paints frame rows [y0, y1) and columns [x0, x1), scaled, clipped to the
 // surface: each row once, then copied to the rows its scale repeats it on.
 template <typename Pixel>
@@ -94,14 +103,21 @@ void paint(SDL_Surface* s, const Layout& l, int y0, int y1, int x0, int x1) {
     const int destX = l.left + x0 * l.scale;
     if (destX >= l.width) return;
     const int shown = std::min((x1 - x0) * l.scale, l.width - destX);  // pixels of a row
+    // The usual scales, unclipped, in loops the compiler can lay out.
+    const bool whole = shown == (x1 - x0) * l.scale;
     auto* pixels = static_cast<std::uint8_t*>(s->pixels) + destX * static_cast<int>(sizeof(Pixel));
     for (int y = y0; y < y1; ++y) {
         const int destY = l.top + y * l.scale;
         if (destY >= l.height) return;
         const std::uint8_t* source = &display.next[static_cast<std::size_t>(y * frameWidth)];
         auto* row = reinterpret_cast<Pixel*>(pixels + destY * s->pitch);
-        for (int x = x0, at = 0; at < shown; ++x)
-            for (int k = 0; k < l.scale && at < shown; ++k) row[at++] = colour[source[x] & 15];
+        if (whole && l.scale == 2)
+            paintWhole<Pixel, 2>(row, source, x0, x1 - x0, colour);
+        else if (whole && l.scale == 1)
+            paintWhole<Pixel, 1>(row, source, x0, x1 - x0, colour);
+        else
+            for (int x = x0, at = 0; at < shown; ++x)
+                for (int k = 0; k < l.scale && at < shown; ++k) row[at++] = colour[source[x] & 15];
         for (int k = 1; k < l.scale && destY + k < l.height; ++k)
             std::memcpy(pixels + (destY + k) * s->pitch, row, static_cast<std::size_t>(shown) * sizeof(Pixel));
     }
@@ -203,8 +219,10 @@ int changesOf(const Layout& l, const FrameChanges& may, std::array<Change, maxRe
         const auto row = static_cast<std::size_t>(y);
         if (!may.rows[row]) continue;
         const auto offset = static_cast<std::size_t>(y * frameWidth);
-        const auto [first, end] = may.narrow[row] ? differingColumns(&display.next[offset], &display.shown[offset], may.left, may.right)
-                                                  : differingColumns(&display.next[offset], &display.shown[offset]);
+        const bool onPage = y < platform::pageHeight;
+        const auto [first, end] = !may.narrow[row] ? differingColumns(&display.next[offset], &display.shown[offset])
+                                  : onPage ? differingColumns(&display.next[offset], &display.shown[offset], may.left, may.right)
+                                           : differingColumns(&display.next[offset], &display.shown[offset], may.stripLeft, may.stripRight);
         if (first == end) continue;
         Change* c = count > 0 ? &changes[static_cast<std::size_t>(count - 1)] : nullptr;
         if (c && y - c->y1 < closeRows)

@@ -126,9 +126,15 @@ FrameChanges composeFrame(Frame& f) {
         setFrameRows(platform::pageHeight, fullFrameHeight);
         return changes;
     }
-    const unsigned redrawn = updateStrip(f);
+    const StripRedrawn redrawn = updateStrip(f);
     for (int r = 0; r < stripRows; ++r)
-        if (redrawn & (1u << r)) setFrameRows(stripTextTop + r * 8, stripTextTop + r * 8 + 8);
+        if (redrawn.rows & (1u << r))
+            for (int y = stripTextTop + r * 8; y < stripTextTop + r * 8 + 8; ++y) {
+                changes.rows.set(static_cast<std::size_t>(y));
+                changes.narrow.set(static_cast<std::size_t>(y));
+            }
+    changes.stripLeft = redrawn.left;
+    changes.stripRight = redrawn.right;
     if (updateToolRow(f)) setFrameRows(toolRowTop, toolRowTop + toolRowHeight);
     return changes;
 }

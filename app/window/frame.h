@@ -27,10 +27,12 @@ extern View view;
 using FrameRows = std::bitset<fullFrameHeight>;
 
 // The rows of a frame that may differ from what it held; of them, those in
-// `narrow` only in the columns [left, right).
+// `narrow` only in the columns [left, right) on the page, [stripLeft,
+// stripRight) below it.
 struct FrameChanges {
     FrameRows rows, narrow;
     int left = 0, right = frameWidth;
+    int stripLeft = 0, stripRight = frameWidth;
 };
 
 // 480 with --plain, else the page and the strip.
@@ -43,7 +45,8 @@ int frameHeight();
 // since (the page's rowsUnshown, which it empties), the rows marks were drawn
 // into then and now, and the strip. Returns the rows that may differ from
 // what f held; every row when it composed f whole. Rows that only marks
-// were drawn into, then or now, may differ only where they were drawn.
+// were drawn into, then or now, may differ only where they were drawn, and
+// the strip's text rows only in the cells drawn again.
 FrameChanges composeFrame(Frame& f);
 // The frame composed whole from the page and the editor's state.
 void composeWholeFrame(Frame& f);

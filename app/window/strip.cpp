@@ -49,13 +49,15 @@ struct Strip {
     std::array<std::array<std::uint8_t, stripColumns>, stripRows> colour;
 };
 
-// Writes t at a column of a row (1-based), cut off at the end of the row.
-void put(Strip& s, int row, int column, std::string_view t, std::uint8_t colour = ink) {
+// Writes t at a column of a row (1-based), cut off at the end of the row;
+// gives the column after it.
+int put(Strip& s, int row, int column, std::string_view t, std::uint8_t colour = ink) {
     for (std::size_t i = 0; i < t.size() && column - 1 + static_cast<int>(i) < stripColumns; ++i) {
         auto at = static_cast<std::size_t>(column - 1) + i;
         s.text[static_cast<std::size_t>(row)][at] = t[i];
         s.colour[static_cast<std::size_t>(row)][at] = colour;
     }
+    return column + static_cast<int>(t.size());
 }
 
 // Text in place of the last two rows, broken between words.
@@ -72,9 +74,16 @@ void putWrapped(Strip& s, std::string_view t, std::uint8_t colour) {
     put(s, 2, 2, t.substr(rest), colour);
 }
 
-std::string number(float v) {
-    std::string t = platform::formatNumber(v);
+// A number as formatNumber writes it, without the blank before it, in buf.
+std::string_view numberIn(platform::PrintBuffer& buf, float v) {
+    std::string_view t = platform::printFormIn(buf, v);
+    t.remove_suffix(1);  // the print form's blank after it
     return t.substr(t.find_first_not_of(' '));
+}
+
+std::string number(float v) {
+    platform::PrintBuffer buf;
+    return std::string(numberIn(buf, v));
 }
 
 std::string levelField() {
@@ -211,10 +220,14 @@ void composeTopRow(Strip& s, const LevelPart& level) {
     if (editingStarted()) {
         put(s, 0, levelColumn, level.name);
         if (level.modified) put(s, 0, levelColumn + static_cast<int>(level.name.size()) + 1, "*", alert);
-        const std::string position = "x " + number(editor.cursorX) + " y " + number(editor.cursorY);
-        put(s, 0, positionColumn, position);
-        if (!onPage()) put(s, 0, positionColumn + static_cast<int>(position.size()) + 1, "off page", alert);
-        put(s, 0, colourColumn, "colour " + number(editor.drawColor));
+        // Written piece by piece: this row is made again at every key.
+        platform::PrintBuffer x, y, colour;
+        int at = put(s, 0, positionColumn, "x ");
+        at = put(s, 0, at, numberIn(x, editor.cursorX));
+        at = put(s, 0, at, " y ");
+        at = put(s, 0, at, numberIn(y, editor.cursorY));
+        if (!onPage()) put(s, 0, at + 1, "off page", alert);
+        put(s, 0, put(s, 0, colourColumn, "colour "), numberIn(colour, editor.drawColor));
         put(s, 0, fillColumn, editor.fillMode == 1 ? "filled" : "outline");
     }
     if (!view.ended) put(s, 0, keysColumn, "F1 keys");
@@ -355,12 +368,12 @@ void drawStrip(Frame& f) {
     if (drawn->swatch >= 0) drawSwatch(f, drawn->swatch);
 }
 
-unsigned updateStrip(Frame& f) {
+StripRedrawn updateStrip(Frame& f) {
     if (!drawn) {
         drawStrip(f);
-        return (1u << stripRows) - 1;
+        return {(1u << stripRows) - 1, 0, frameWidth};
     }
-    unsigned redrawn = 0;
+    StripRedrawn redrawn;
     Strip s = drawn->strip;
     std::optional<LowerLook> look = lowerLook();
     const bool sameLook = look && look == drawn->look;
@@ -380,11 +393,18 @@ unsigned updateStrip(Frame& f) {
             const bool covered = row == 0 && col >= swatchColumn - 1 && col < swatchColumn - 1 + swatchCells;
             if (sameCell(s, drawn->strip, row, col) && !(covered && underSwatch)) continue;
             drawCellOf(f, s, row, col);
-            redrawn |= 1u << row;
+            redrawn.rows |= 1u << row;
+            redrawn.left = std::min(redrawn.left, col * 8);
+            redrawn.right = std::max(redrawn.right, col * 8 + 8);
             underSwatch = underSwatch || covered;
         }
     }
-    if (underSwatch && swatch >= 0) drawSwatch(f, swatch);
+    if (underSwatch && swatch >= 0) {
+        drawSwatch(f, swatch);
+        redrawn.rows |= 1u;
+        redrawn.left = std::min(redrawn.left, (swatchColumn - 1) * 8);
+        redrawn.right = std::max(redrawn.right, (swatchColumn - 1 + swatchCells) * 8);
+    }
     drawn = Drawn{s, swatch, std::move(look), std::move(level)};
     return redrawn;
 }

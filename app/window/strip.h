@@ -12,9 +12,14 @@ constexpr const char* configHint = "start it once with vexoedit --config /path/t
 bool noConfigFound();
 
 void drawStrip(Frame& f);
+// What updateStrip drew: text rows, row r as bit r, and the frame columns
+// [left, right) that hold every cell it drew.
+struct StripRedrawn {
+    unsigned rows = 0;
+    int left = frameWidth, right = 0;
+};
 // The same onto a frame whose strip holds what drawStrip or this drew last,
-// redrawing only the cells that change; gives the text rows it redrew, row r
-// as bit r.
-unsigned updateStrip(Frame& f);
+// redrawing only the cells that change.
+StripRedrawn updateStrip(Frame& f);
 
 }  // namespace window
