@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -74,11 +75,20 @@ void showCell(std::size_t index, CellText text) {
 // `forget` is given, the row was drawn over: first its cells that `texts`
 // leaves unwritten or that `forget` holds are made unknown in `shown`, as a
 // whole write of `texts` would leave them.
+// The bits of a row set's word that starts at column `first` for the columns [from, to).
+std::uint64_t columnsOfWord(std::size_t first, std::size_t from, std::size_t to) {
+    std::uint64_t m = ~std::uint64_t{0};
+    if (from > first) m &= from - first >= 64 ? 0 : ~std::uint64_t{0} << (from - first);
+    if (to < first + 64) m &= to <= first ? 0 : ~std::uint64_t{0} >> (first + 64 - to);
+    return m;
+}
+
 RowCells cellsChanging(const CellText* texts, CellText* shown, const RowCells* forget, std::size_t from, std::size_t to) {
-    RowCells m{};
 #if defined(__SSE2__)
-    static_assert(cellColumns % 8 == 0 && m.size() == 2);
-    std::uint64_t low = 0, high = 0;  // m's words, in registers
+    static_assert(cellColumns % 8 == 0 && std::tuple_size_v<RowCells> == 2);
+    // The set's words stay in registers: stored and then loaded whole, they
+    // would wait for the stores.
+    std::uint64_t low = 0, high = 0;
     const __m128i unknown = _mm_set1_epi16(static_cast<short>(unknownCell));
     const __m128i lanes = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
     for (std::size_t c = from / 8 * 8; c < to; c += 8) {
@@ -99,21 +109,16 @@ RowCells cellsChanging(const CellText* texts, CellText* shown, const RowCells* f
             high |= bits << (c - 64);
         }
     }
-    m = {low, high};
+    return {low & columnsOfWord(0, from, to), high & columnsOfWord(64, from, to)};
 #else
+    RowCells m{};
     for (std::size_t c = from; c < to; ++c) {
         const bool unwritten = texts[c] == unknownCell;
         if (forget && (unwritten || ((*forget)[c / 64] >> (c % 64) & 1))) shown[c] = unknownCell;
         m[c / 64] |= static_cast<std::uint64_t>(!unwritten && texts[c] != shown[c]) << (c % 64);
     }
-#endif
-    // Only [from, to).
-    for (std::size_t w = 0; w < m.size(); ++w) {
-        const std::size_t first = w * 64;
-        if (from > first) m[w] &= from - first >= 64 ? 0 : ~std::uint64_t{0} << (from - first);
-        if (to < first + 64) m[w] &= to <= first ? 0 : ~std::uint64_t{0} >> (first + 64 - to);
-    }
     return m;
+#endif
 }
 
 // Text held back while a TextHold lives: the last text of every cell written since,
