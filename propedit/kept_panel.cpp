@@ -24,8 +24,9 @@ platform::CellText* cellsOf(std::string_view t, int colour, platform::CellText* 
 }
 
 // n cells from `from` to `to`, in pieces of 8 or 4 cells, the last one
-// overlapping the one before where n is not a multiple.
-void copyCells(platform::CellText* to, const platform::CellText* from, std::size_t n) {
+// overlapping the one before where n is not a multiple. Inlined: most
+// copies are short, and a call costs as much as one.
+[[gnu::always_inline]] inline void copyCells(platform::CellText* to, const platform::CellText* from, std::size_t n) {
     auto piece = [&](std::size_t at, auto bytes) {
         std::memcpy(&bytes, from + at, sizeof bytes);
         std::memcpy(to + at, &bytes, sizeof bytes);
