@@ -28,8 +28,8 @@ void holdStopSignals() {
 void catchStopSignals(void (*wake)()) {
     // Taken by sigwait in a thread rather than by a handler, so that the
     // wake call needs to be safe only between threads.
-    holdStopSignals();
     const sigset_t stops = stopSet();
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
     std::thread([stops, wake] {
         for (int number = 0;;) {
             if (sigwait(&stops, &number) != 0) continue;
