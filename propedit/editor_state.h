@@ -5,9 +5,11 @@
 namespace propedit {
 
 // The selection and the count of the table being edited.
-float& selection();
-float& count();
+inline float& selection() {
+    return model::editor.editTable == model::Table::boxes ? model::editor.selBox : model::editor.selPoint;
+}
+inline float& count() { return model::editor.editTable == model::Table::boxes ? model::level.boxCount : model::level.pointCount; }
 // The table index the selection names (model::slotOf).
-int selectedSlot();
+inline int selectedSlot() { return model::slotOf(selection()); }
 
 }  // namespace propedit

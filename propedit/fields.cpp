@@ -112,10 +112,4 @@ float fieldCountOf(model::Table t, int number) {
 
 const Field* fieldAt(model::Table t, int number, float index) { return fieldAt(fieldsOfKind(t, model::kindOf(t, number)), index); }
 
-const Field* fieldAt(const KindFields& k, float index) {
-    if (!(index >= 1 && index < static_cast<float>(k.byIndex.size()))) return nullptr;
-    const auto i = static_cast<std::size_t>(index);
-    return static_cast<float>(i) == index ? k.byIndex[i] : nullptr;
-}
-
 }  // namespace propedit

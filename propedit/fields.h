@@ -48,6 +48,10 @@ void setKind(model::Table t, int number, float kind);
 float fieldCountOf(model::Table t, int number);
 // The field that `index` selects for object `number`, or none.
 const Field* fieldAt(model::Table t, int number, float index);
-const Field* fieldAt(const KindFields& k, float index);
+inline const Field* fieldAt(const KindFields& k, float index) {
+    if (!(index >= 1 && index < static_cast<float>(k.byIndex.size()))) return nullptr;
+    const auto i = static_cast<std::size_t>(index);
+    return static_cast<float>(i) == index ? k.byIndex[i] : nullptr;
+}
 
 }  // namespace propedit

@@ -97,6 +97,13 @@ Panel& panelOf(const KindFields& fields) {
     p.fields = &fields;
     p.table = fieldsOf(model::editor.editTable).data();
     for (Entry& e : p.entries) e = Entry{};
+    // The labels stand: their cells are made once.
+    for (std::size_t i = 0; i < fields.count; ++i) {
+        const Field& f = *fields.inOrder[i];
+        Entry& e = p.entryOf(f);
+        cellsOf(f.label, textColour, e.cells.data());
+        cellsOf(f.label, fieldMarkColour, e.marked.data());
+    }
     for (auto& row : p.cells.rows) row.fill(platform::unknownCell);
     p.cells.endRow = fields.inOrder[fields.count - 1]->row + 1;
     return p;
@@ -108,9 +115,9 @@ void makeEntry(Entry& e, const Field& f, float v) {
     const std::string_view t = platform::printFormIn(e.text, v);
     e.textSize = t.size();
     if (f.label.size() + t.size() + static_cast<std::size_t>(f.blankRun) > maxEntry) throw std::logic_error("a panel entry longer than its cells");
-    platform::CellText* end = cellsOf(t, textColour, cellsOf(f.label, textColour, e.cells.data()));
+    platform::CellText* end = cellsOf(t, textColour, e.cells.data() + f.label.size());
     e.size = static_cast<std::size_t>(std::fill_n(end, f.blankRun, platform::blankCell) - e.cells.data());
-    e.markedSize = static_cast<std::size_t>(cellsOf(t, fieldMarkColour, cellsOf(f.label, fieldMarkColour, e.marked.data())) - e.marked.data());
+    e.markedSize = static_cast<std::size_t>(cellsOf(t, fieldMarkColour, e.marked.data() + f.label.size()) - e.marked.data());
 }
 
 // Columns `window` of row `row` of p made again from its entries, in panel
@@ -184,16 +191,19 @@ void makeWithMark(const KindFields& fields, const Field* mark, int number, bool 
     }
     bool copied = false;
     for (std::size_t r = 0; r < 2; ++r) {
-        const ColumnRange c = toCopy[r];
+        const ColumnRange& c = toCopy[r];
         if (c.from >= c.to) continue;
         copied = true;
         copyCells(&marked.rows[r][c.from], &p.cells.rows[r][c.from], c.to - c.from);
         changed[r].add(c.from, c.to);
     }
+    const ColumnRange& copiedOld = toCopy[markedField ? rowOf(markedField->row) : 0];
+    const bool oldCopied = markedField && copiedOld.from <= markedColumn && markedColumn + markedSize <= copiedOld.to;
     toCopy = {};
     if (mark != markedField || copied) {
-        // The old mark's cells back to the unmarked panel's; the new mark over them.
-        if (markedField && !whole) {
+        // The old mark's cells back to the unmarked panel's, unless copied
+        // already; the new mark over them.
+        if (markedField && !oldCopied) {
             const std::size_t r = rowOf(markedField->row);
             copyCells(&marked.rows[r][markedColumn], &p.cells.rows[r][markedColumn], markedSize);
             changed[r].add(markedColumn, markedColumn + markedSize);
