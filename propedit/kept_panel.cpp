@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 
@@ -94,12 +95,16 @@ constexpr ColumnRange wholeRow{0, columns};
 Panel& panelOf(const KindFields& fields) {
     Panel& p = panels[fields.layout];
     if (p.fields == &fields) return p;
+    const std::span<const Field> table = fieldsOf(model::editor.editTable);
+    if (table.size() > p.entries.size()) throw std::logic_error("more fields than a kept panel's entries");
     p.fields = &fields;
-    p.table = fieldsOf(model::editor.editTable).data();
+    p.table = table.data();
     for (Entry& e : p.entries) e = Entry{};
     // The labels stand: their cells are made once.
     for (std::size_t i = 0; i < fields.count; ++i) {
         const Field& f = *fields.inOrder[i];
+        if (f.label.size() + platform::maxNumberText + 1 + static_cast<std::size_t>(f.blankRun) > maxEntry)
+            throw std::logic_error("a panel entry longer than its cells");
         Entry& e = p.entryOf(f);
         cellsOf(f.label, textColour, e.cells.data());
         cellsOf(f.label, fieldMarkColour, e.marked.data());
@@ -114,7 +119,6 @@ void makeEntry(Entry& e, const Field& f, float v) {
     e.bits = std::bit_cast<std::uint32_t>(v);
     const std::string_view t = platform::printFormIn(e.text, v);
     e.textSize = t.size();
-    if (f.label.size() + t.size() + static_cast<std::size_t>(f.blankRun) > maxEntry) throw std::logic_error("a panel entry longer than its cells");
     platform::CellText* end = cellsOf(t, textColour, e.cells.data() + f.label.size());
     e.size = static_cast<std::size_t>(std::fill_n(end, f.blankRun, platform::blankCell) - e.cells.data());
     e.markedSize = static_cast<std::size_t>(cellsOf(t, fieldMarkColour, e.marked.data() + f.label.size()) - e.marked.data());
