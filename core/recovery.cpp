@@ -1,5 +1,6 @@
 #include "core/recovery.h"
 
+#include <optional>
 #include <utility>
 
 #include "core/modified.h"
@@ -32,6 +33,15 @@ const LeftCopy* chosenOf(const std::vector<LeftCopy>& copies, const std::string&
         if (id.empty() ? !c.damaged : c.id == id) return &c;
     // The damaged newest is said rather than passed over in silence.
     return id.empty() && !copies.empty() ? &copies.front() : nullptr;
+}
+
+// The left copy at `path` under a name this run claims; none where another
+// run took it first.
+std::optional<OwnName> ownCopyAt(const std::string& path) {
+    OwnName name = claimOwnName();
+    if (moveTo(path, name)) return name;
+    letGo(name);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -72,13 +82,12 @@ std::optional<std::time_t> takeUpRecovery(const std::string& id) {
         return std::nullopt;
     }
     try {
-        OwnName name = claimOwnName();
-        if (!moveTo(*c, name)) {
-            letGo(name);
+        std::optional<OwnName> name = ownCopyAt(c->path);
+        if (!name) {
             say("the recovery copy " + c->id + " was taken up by another run meanwhile");
             return std::nullopt;
         }
-        owned = Owned{name, copyBody(c->levelNum, c->levelBytes)};
+        owned = Owned{*name, copyBody(c->levelNum, c->levelBytes)};
     } catch (const platform::Failure& f) {
         say("the recovery copy " + c->id + " cannot be taken up (error " + std::to_string(f.number) + ")");
         return std::nullopt;
@@ -123,16 +132,11 @@ void takeBackRecovery(const std::string& path) {
     // Work the level no longer differs from stays left, as it was.
     if (!keeping || path.empty() || !levelModified()) return;
     try {
-        OwnName name = claimOwnName();
-        LeftCopy left;
-        left.path = path;
-        if (!moveTo(left, name)) {
-            letGo(name);
-            return;
-        }
+        std::optional<OwnName> name = ownCopyAt(path);
+        if (!name) return;
         // A copy of a later step, now undone, would be a second copy of this work.
         if (owned) removeOwn(owned->name);
-        owned = Owned{name, ""};
+        owned = Owned{*name, ""};
     } catch (const platform::Failure&) {
         return;  // the next keeping writes a copy of its own
     }

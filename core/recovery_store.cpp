@@ -184,9 +184,9 @@ void removeOwn(OwnName& name) {
     letGo(name);
 }
 
-bool moveTo(const LeftCopy& copy, const OwnName& name) {
-    if (!platform::moveToFreeName(copy.path, name.path)) return false;
-    removeLock(copy.path);
+bool moveTo(const std::string& path, const OwnName& name) {
+    if (!platform::moveToFreeName(path, name.path)) return false;
+    removeLock(path);
     return true;
 }
 

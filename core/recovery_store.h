@@ -42,8 +42,9 @@ void letGo(OwnName& name);
 // Removes the copy at the name and lets the name go.
 void removeOwn(OwnName& name);
 
-// Moves a left copy to the run's own name; false when another run took it first.
-bool moveTo(const LeftCopy& copy, const OwnName& name);
+// Moves the left copy at `path` to the run's own name; false when another
+// run took it first.
+bool moveTo(const std::string& path, const OwnName& name);
 // Removes a left copy.
 void discard(const LeftCopy& copy);
 

@@ -70,11 +70,7 @@ void showCell(std::size_t index, CellText text) {
     paintCells(index / cellColumns, texts.data(), one, glyphMasks());
 }
 
-
-// The cells where `texts` holds a text that `shown` does not show. Where
-// `forget` is given, the row was drawn over: first its cells that `texts`
-// leaves unwritten or that `forget` holds are made unknown in `shown`, as a
-// whole write of `texts` would leave them.
+#if defined(__SSE2__)
 // The bits of a row set's word that starts at column `first` for the columns [from, to).
 std::uint64_t columnsOfWord(std::size_t first, std::size_t from, std::size_t to) {
     std::uint64_t m = ~std::uint64_t{0};
@@ -82,7 +78,12 @@ std::uint64_t columnsOfWord(std::size_t first, std::size_t from, std::size_t to)
     if (to < first + 64) m &= to <= first ? 0 : ~std::uint64_t{0} >> (first + 64 - to);
     return m;
 }
+#endif
 
+// The cells where `texts` holds a text that `shown` does not show. Where
+// `forget` is given, the row was drawn over: first its cells that `texts`
+// leaves unwritten or that `forget` holds are made unknown in `shown`, as a
+// whole write of `texts` would leave them.
 RowCells cellsChanging(const CellText* texts, CellText* shown, const RowCells* forget, std::size_t from, std::size_t to) {
 #if defined(__SSE2__)
     static_assert(cellColumns % 8 == 0 && std::tuple_size_v<RowCells> == 2);

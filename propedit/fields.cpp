@@ -56,6 +56,7 @@ struct KindLayouts {
 // Numbered from `first` on.
 template <std::size_t N>
 KindLayouts<N> layoutsOf(const std::array<Field, N>& table, std::size_t first) {
+    static_assert(N <= maxFields);
     KindLayouts<N> l;
     for (const Field& f : table)
         if (f.onlyKind && std::find(l.kinds.begin(), l.kinds.begin() + l.kindCount, *f.onlyKind) == l.kinds.begin() + l.kindCount)
@@ -68,8 +69,9 @@ KindLayouts<N> layoutsOf(const std::array<Field, N>& table, std::size_t first) {
         for (const Field& f : table) {
             if (!hasField(f, kind)) continue;
             // The panel is kept as cells: no entry wraps onto the next row.
-            if (f.column - 1 + f.label.size() + platform::maxNumberText + 1 + static_cast<std::size_t>(f.blankRun) > platform::textColumns)
-                throw std::logic_error("a panel entry that would wrap");
+            const std::size_t longest = f.label.size() + platform::maxNumberText + 1 + static_cast<std::size_t>(f.blankRun);
+            if (f.column - 1 + longest > platform::textColumns) throw std::logic_error("a panel entry that would wrap");
+            if (longest > maxEntryCells) throw std::logic_error("a panel entry longer than its kept cells");
             kf.inOrder[kf.count++] = &f;
             kf.byIndex.at(static_cast<std::size_t>(f.number)) = &f;
         }

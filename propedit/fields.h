@@ -42,6 +42,10 @@ struct KindFields {
     std::size_t layout = 0;                   // its place among both tables' field sets, below maxLayouts
 };
 constexpr std::size_t maxLayouts = 8;
+// The most fields a table has, and the most cells one entry takes (label,
+// print form and its blank, blank run): a kept panel holds no more. The
+// field sets are checked against both when they are made.
+constexpr std::size_t maxFields = 16, maxEntryCells = 46;
 const KindFields& fieldsOfKind(model::Table t, float kind);
 
 void setKind(model::Table t, int number, float kind);

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
-#include <stdexcept>
 #include <string_view>
 
 #include "model/model.h"
@@ -46,9 +45,6 @@ platform::CellText* cellsOf(std::string_view t, int colour, platform::CellText* 
     }
 }
 
-// Longest entry: label, print form and blank run.
-constexpr std::size_t maxEntry = 8 + std::tuple_size_v<platform::PrintBuffer> + 24;
-
 // One entry as the whole write leaves it: label, the value's print form and
 // the blanks after it, in the panel's colour, and its label and print form
 // as the field mark shows them; made again only when the value changes.
@@ -57,7 +53,7 @@ struct Entry {
     std::uint32_t bits = 0;
     platform::PrintBuffer text;
     std::size_t textSize = 0;
-    std::array<platform::CellText, maxEntry> cells, marked;
+    std::array<platform::CellText, maxEntryCells> cells, marked;
     std::size_t size = 0, markedSize = 0;
 };
 
@@ -67,7 +63,7 @@ struct Entry {
 struct Panel {
     const KindFields* fields = nullptr;
     const Field* table = nullptr;  // the entries are by the field's place in it
-    std::array<Entry, 16> entries;
+    std::array<Entry, maxFields> entries;
     PanelCells cells;
     Entry& entryOf(const Field& f) { return entries[static_cast<std::size_t>(&f - table)]; }
 };
@@ -96,15 +92,12 @@ Panel& panelOf(const KindFields& fields) {
     Panel& p = panels[fields.layout];
     if (p.fields == &fields) return p;
     const std::span<const Field> table = fieldsOf(model::editor.editTable);
-    if (table.size() > p.entries.size()) throw std::logic_error("more fields than a kept panel's entries");
     p.fields = &fields;
     p.table = table.data();
     for (Entry& e : p.entries) e = Entry{};
     // The labels stand: their cells are made once.
     for (std::size_t i = 0; i < fields.count; ++i) {
         const Field& f = *fields.inOrder[i];
-        if (f.label.size() + platform::maxNumberText + 1 + static_cast<std::size_t>(f.blankRun) > maxEntry)
-            throw std::logic_error("a panel entry longer than its cells");
         Entry& e = p.entryOf(f);
         cellsOf(f.label, textColour, e.cells.data());
         cellsOf(f.label, fieldMarkColour, e.marked.data());

@@ -64,6 +64,8 @@ void pause(long milliseconds) {
 }  // namespace
 
 std::string ScriptKeyboard::waitKey() {
+    // No frame to show first: what waits for the key is done before any wait.
+    platform::doWaitWork();
     while (!platform::stopSignal()) {
         if (token_.kind == ScriptToken::Kind::keys && nextKey_ < keyCount(token_) * static_cast<std::size_t>(token_.repeat))
             return keyAt(token_, nextKey_++);
