@@ -33,26 +33,27 @@ std::string folderOf(const std::string& installPath) {
 std::string stampOf(long long nanoseconds) {
     const std::time_t seconds = static_cast<std::time_t>(nanoseconds / 1000000000);
     char text[40];
-    std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", std::localtime(&seconds));
+    const std::tm local = platform::localTimeOf(seconds);
+    std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", &local);
     std::snprintf(text + n, sizeof text - n, ".%03d", static_cast<int>(nanoseconds / 1000000 % 1000));
     return text;
 }
 
 // All but the newest backupsPerLevel backups of the level file go.
-void removeOldest(const std::string& dir, const std::string& prefix) {
+void removeOldest(const platform::StateFolder& folder, const std::string& prefix) {
     std::vector<std::string> names;
-    for (std::string& name : platform::namesIn(dir))
+    for (std::string& name : platform::namesIn(folder))
         if (name.size() >= prefix.size() + 23 && name.compare(0, prefix.size(), prefix) == 0) names.push_back(std::move(name));
     if (names.size() <= static_cast<std::size_t>(backupsPerLevel)) return;
     std::sort(names.begin(), names.end());
-    for (std::size_t i = 0; i + backupsPerLevel < names.size(); ++i) platform::removeFile(dir + names[i]);
+    for (std::size_t i = 0; i + backupsPerLevel < names.size(); ++i) platform::removeFile(folder, names[i]);
 }
 
 // backups/<install directory>/<level file>/ in the state directory: a save
 // looks only at the backups of its own level.
-std::string backupDirectory(const std::string& levelBase) {
-    return platform::stateDirectory("backups/" + folderOf(platform::withOwnSeparators(model::editor.installPath)) + "/" +
-                                    levelBase);
+platform::StateFolder backupFolder(const std::string& levelBase) {
+    return platform::openStateFolder("backups/" + folderOf(platform::withOwnSeparators(model::editor.installPath)) + "/" +
+                                     levelBase);
 }
 
 }  // namespace
@@ -61,19 +62,15 @@ std::string keepBackupOf(const std::string& levelPath, const std::string& newByt
     const std::string prefix = platform::lastPartOf(levelPath) + ".";
     try {
         if (!stateDirectoryUsable()) return "";
-        // Named and dated by when the version it keeps was saved.
-        long long saved = platform::modifiedNanoseconds(levelPath);
-        if (saved == 0) saved = static_cast<long long>(std::time(nullptr)) * 1000000000;
-        const std::string dir = backupDirectory(platform::lastPartOf(levelPath));
-        const std::string stamp = stampOf(saved);
-        std::string name = dir + prefix + stamp;
-        // Versions saved within one millisecond.
-        for (int n = 1; platform::nameTaken(name); ++n) name = dir + prefix + stamp + "-" + std::to_string(n);
-        if (platform::copyToPrivateFile(levelPath, name, newBytes)) {
-            // The folder is the user's own alone, so the name is still the file just made.
-            platform::keepTimesAndOwnersAccess(levelPath, name);
-            removeOldest(dir, prefix);
-        }
+        const platform::StateFolder folder = backupFolder(platform::lastPartOf(levelPath));
+        // Named and dated by when the version it keeps was saved; versions
+        // saved within one millisecond are told apart by a number.
+        std::string stamp;
+        const auto nameFor = [&](long long saved, int n) {
+            if (n == 0) stamp = stampOf(saved != 0 ? saved : static_cast<long long>(std::time(nullptr)) * 1000000000);
+            return n == 0 ? prefix + stamp : prefix + stamp + "-" + std::to_string(n);
+        };
+        if (!platform::copyToPrivateFile(levelPath, folder, nameFor, newBytes).empty()) removeOldest(folder, prefix);
     } catch (const platform::Failure& f) {
         return platform::lastPartOf(levelPath) + " is saved without a backup of the version it replaces (error " +
                std::to_string(f.number) + ")";

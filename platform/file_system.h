@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/state_dir.h"
+
 namespace platform {
 
 // The names in a directory, "." and ".." left out; none when it cannot be read.
@@ -18,12 +20,15 @@ long long modifiedNanoseconds(const std::string& path);
 // Gives a file a new name that no file has; false when it cannot (gone,
 // taken meanwhile).
 bool moveToFreeName(const std::string& from, const std::string& to);
-// Gives `to` the times of `from` and, of its permissions, only what lets
-// the owner read and write (POSIX mode bits 0600; Windows keeps its access
-// list). What cannot be set is left.
-void keepTimesAndOwnersAccess(const std::string& from, const std::string& to);
 // Removes a file; one that is already gone, or cannot go, is left at that.
 void removeFile(const std::string& path);
+// The same three for a name in an opened folder of the state directory,
+// looked up from that folder.
+std::vector<std::string> namesIn(const StateFolder& folder);
+bool nameTaken(const StateFolder& folder, const std::string& name);
+void removeFile(const StateFolder& folder, const std::string& name);
+// The local time of t; the time zone is read once, at the first call.
+std::tm localTimeOf(std::time_t t);
 // The last part of a path, after its last separator ('/', and on Windows '\').
 std::string lastPartOf(const std::string& path);
 // All before the last part, its separator included.

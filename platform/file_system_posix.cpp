@@ -74,15 +74,41 @@ long long modifiedNanoseconds(const std::string& path) {
 
 bool moveToFreeName(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 
-void keepTimesAndOwnersAccess(const std::string& from, const std::string& to) {
-    struct stat st {};
-    if (::stat(from.c_str(), &st) != 0) return;
-    const timespec times[2] = {st.st_atim, st.st_mtim};
-    ::utimensat(AT_FDCWD, to.c_str(), times, AT_SYMLINK_NOFOLLOW);
-    ::chmod(to.c_str(), st.st_mode & 0600);
+void removeFile(const std::string& path) { ::unlink(path.c_str()); }
+
+std::vector<std::string> namesIn(const StateFolder& folder) {
+    std::vector<std::string> names;
+    // Read from the start with the folder's own descriptor: no second open.
+    if (::lseek(folder.opened.fd, 0, SEEK_SET) != 0) return names;
+    alignas(dirent64) char block[32768];
+    for (ssize_t n; (n = ::getdents64(folder.opened.fd, block, sizeof block)) > 0;) {
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const dirent64*>(block + at);
+            at += e->d_reclen;
+            const std::string_view name = e->d_name;
+            if (name != "." && name != "..") names.emplace_back(name);
+        }
+    }
+    return names;
 }
 
-void removeFile(const std::string& path) { ::unlink(path.c_str()); }
+bool nameTaken(const StateFolder& folder, const std::string& name) {
+    struct stat st {};
+    return ::fstatat(folder.opened.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+void removeFile(const StateFolder& folder, const std::string& name) {
+    ::unlinkat(folder.opened.fd, name.c_str(), 0);
+}
+
+std::tm localTimeOf(std::time_t t) {
+    // localtime_r, unlike localtime, does not look at the zone's file again at every call.
+    static const bool zoneRead = (::tzset(), true);
+    (void)zoneRead;
+    std::tm local{};
+    ::localtime_r(&t, &local);
+    return local;
+}
 
 std::string lastPartOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');

@@ -45,17 +45,15 @@ bool moveToFreeName(const std::string& from, const std::string& to) {
     return ::MoveFileExW(wideOf(from).c_str(), wideOf(to).c_str(), MOVEFILE_WRITE_THROUGH);
 }
 
-void keepTimesAndOwnersAccess(const std::string& from, const std::string& to) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!::GetFileAttributesExW(wideOf(from).c_str(), GetFileExInfoStandard, &data)) return;
-    const HANDLE h = ::CreateFileW(wideOf(to).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return;
-    ::SetFileTime(h, nullptr, &data.ftLastAccessTime, &data.ftLastWriteTime);
-    ::CloseHandle(h);
-}
-
 void removeFile(const std::string& path) { ::DeleteFileW(wideOf(path).c_str()); }
+
+std::vector<std::string> namesIn(const StateFolder& folder) { return namesIn(folder.path); }
+
+bool nameTaken(const StateFolder& folder, const std::string& name) { return nameTaken(folder.path + name); }
+
+void removeFile(const StateFolder& folder, const std::string& name) { removeFile(folder.path + name); }
+
+std::tm localTimeOf(std::time_t t) { return *std::localtime(&t); }
 
 std::string lastPartOf(const std::string& path) {
     const std::size_t separator = path.find_last_of("/\\");

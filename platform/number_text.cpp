@@ -182,20 +182,19 @@ std::string formatNumberExact(float v) {
     return std::string(buf.data(), writeNumber(buf.data(), v, true));
 }
 
-std::string_view printFormIn(PrintBuffer& buf, float v) {
-    char* end = writeNumber(buf.data(), v, false);
+char* writePrintForm(char* out, float v) {
+    char* end = writeNumber(out, v, false);
     *end++ = ' ';
-    return std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data()));
+    return end;
+}
+
+std::string_view printFormIn(PrintBuffer& buf, float v) {
+    return std::string_view(buf.data(), static_cast<std::size_t>(writePrintForm(buf.data(), v) - buf.data()));
 }
 
 std::string printForm(float v) {
     PrintBuffer buf;
     return std::string(printFormIn(buf, v));
-}
-
-void appendPrintForm(std::string& text, float v) {
-    PrintBuffer buf;
-    text += printFormIn(buf, v);
 }
 
 // The number is read straight through; only one that an ignored character

@@ -17,8 +17,9 @@ std::string printForm(float v);
 using PrintBuffer = std::array<char, maxNumberText + 1>;
 // The print form of v, written into buf.
 std::string_view printFormIn(PrintBuffer& buf, float v);
-// The print form of v at the end of text.
-void appendPrintForm(std::string& text, float v);
+// The print form of v written at out, which has room for maxNumberText + 1
+// characters; gives its end.
+char* writePrintForm(char* out, float v);
 // The value of the longest fitting beginning of t; 0 when there is none.
 // Raises overflow (6) only when the value is beyond even double precision.
 double parseNumber(std::string_view t);

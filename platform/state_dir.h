@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/failure.h"
+#include "platform/text_file.h"
 
 namespace platform {
 
@@ -21,6 +22,15 @@ struct StateDirectoryDistrusted : Failure {
 // ("backups/x"), made when missing. Raises Failure when it cannot be had, and
 // StateDirectoryDistrusted when it is not the user's own.
 std::string stateDirectory(const std::string& sub = "");
+
+// The same folder, kept open on POSIX systems so that what is done in it
+// looks its names up from the very folder that was checked; on Windows,
+// which has no such descriptors, names go by the path.
+struct StateFolder {
+    std::string path;  // ending in a separator
+    OwnedDescriptor opened;
+};
+StateFolder openStateFolder(const std::string& sub = "");
 
 // The settings directory, ending in '/', as it is named: empty when neither
 // variable names a place. Nothing is made.

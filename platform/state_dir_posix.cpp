@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/text_file.h"
 
@@ -29,28 +30,45 @@ std::string modeText(mode_t mode) {
     return text;
 }
 
+// Taken once: the process never changes who it runs as.
+uid_t ownUser() {
+    static const uid_t user = ::geteuid();
+    return user;
+}
+
+int openFolderAt(int parent, const std::string& name) {
+    return ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
 // The folder `name` in the open folder parent (made 0700 when missing), as
 // an open descriptor, once it has shown itself to be the user's own.
 int openOwnFolder(int parent, const std::string& name, const std::string& path) {
-    if (::mkdirat(parent, name.c_str(), 0700) != 0 && errno != EEXIST) throw Failure(errorNumberOf(errno, path));
-    const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // Opened first: a save finds its folders there, and only what is missing is made.
+    int fd = openFolderAt(parent, name);
+    if (fd < 0 && errno == ENOENT) {
+        if (::mkdirat(parent, name.c_str(), 0700) != 0 && errno != EEXIST) throw Failure(errorNumberOf(errno, path));
+        fd = openFolderAt(parent, name);
+    }
     if (fd < 0) {
         if (errno == ELOOP || errno == ENOTDIR) throw StateDirectoryDistrusted(path + " is a symbolic link or no directory");
         throw Failure(errorNumberOf(errno, path));
     }
+    OwnedDescriptor folder(fd);
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        ::close(fd);
-        throw Failure(errorNumberOf(errno, path));
-    }
-    if (st.st_uid != ::geteuid()) {
-        ::close(fd);
-        throw StateDirectoryDistrusted(path + " belongs to user " + std::to_string(st.st_uid));
-    }
-    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        ::close(fd);
+    if (::fstat(fd, &st) != 0) throw Failure(errorNumberOf(errno, path));
+    if (st.st_uid != ownUser()) throw StateDirectoryDistrusted(path + " belongs to user " + std::to_string(st.st_uid));
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         throw StateDirectoryDistrusted(path + " may be written by others (mode " + modeText(st.st_mode) + ")");
-    }
+    return std::exchange(folder.fd, -1);
+}
+
+// The base directory opened; what of it is missing is made first.
+int openBase(const std::string& base) {
+    int fd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) return fd;
+    makeDirectories(base);
+    fd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throw Failure(errorNumberOf(errno, base));
     return fd;
 }
 
@@ -64,23 +82,22 @@ std::string baseDirectory(const char* variable, const char* underHome) {
 
 }  // namespace
 
-std::string stateDirectory(const std::string& sub) {
+StateFolder openStateFolder(const std::string& sub) {
     const std::string base = baseDirectory("XDG_STATE_HOME", ".local/state");
     if (base.empty()) throw Failure(err::pathNotFound);
-    makeDirectories(base);
-    OwnedDescriptor folder(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.fd < 0) throw Failure(errorNumberOf(errno, base));
-    std::string path = base;
+    StateFolder folder{base, OwnedDescriptor(openBase(base))};
     const std::string inside = "vexoedit/" + sub + (sub.empty() ? "" : "/");
     for (std::size_t from = 0, slash; (slash = inside.find('/', from)) != std::string::npos; from = slash + 1) {
+        if (slash == from) continue;
         const std::string name = inside.substr(from, slash - from);
-        if (name.empty()) continue;
-        path += name + "/";
-        OwnedDescriptor next(openOwnFolder(folder.fd, name, path));
-        std::swap(folder.fd, next.fd);
+        folder.path.append(name).push_back('/');
+        OwnedDescriptor next(openOwnFolder(folder.opened.fd, name, folder.path));
+        std::swap(folder.opened.fd, next.fd);
     }
-    return path;
+    return folder;
 }
+
+std::string stateDirectory(const std::string& sub) { return openStateFolder(sub).path; }
 
 std::string configDirectoryName() {
     const std::string base = baseDirectory("XDG_CONFIG_HOME", ".config");

@@ -59,6 +59,8 @@ std::string madeDirectory(const std::wstring& dir) {
 // machine; settings in %APPDATA%, which roams with the user.
 std::string stateDirectory(const std::string& sub) { return madeDirectory(userDirectory(L"LOCALAPPDATA", sub)); }
 
+StateFolder openStateFolder(const std::string& sub) { return {stateDirectory(sub), OwnedDescriptor()}; }
+
 std::string configDirectoryName() { return utf8Of(userDirectory(L"APPDATA", "")); }
 
 std::string configDirectory() { return madeDirectory(userDirectory(L"APPDATA", "")); }

@@ -2,9 +2,12 @@
 // Sequential text files. A file is read in blocks as it is taken, so memory
 // stays the same whatever its length; it is written whole when it is saved.
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace platform {
+
+struct StateFolder;  // platform/state_dir.h
 
 // An open descriptor, closed when it goes; -1 for none.
 struct OwnedDescriptor {
@@ -65,9 +68,17 @@ bool copyFileAtomically(const std::string& from, const std::string& to, const st
 // Temporary files of such writes that were killed go with a later write in
 // that directory (at most once a minute).
 void writePrivateFile(const std::string& path, const std::string& text);
-// Copies the file at `from` to the private file at `to`, a name not taken yet
-// (75 when it is), as copyFileAtomically copies.
-bool copyToPrivateFile(const std::string& from, const std::string& to, const std::string& unlessItHolds);
+// Copies the file at `from` to a new private file in `folder` as
+// copyFileAtomically copies, named by the first of nameFor(t, 0),
+// nameFor(t, 1), ... that no file has, where t is when `from` was last
+// changed (nanoseconds since 1970). The copy takes the times of `from` and,
+// of its permissions, only what lets the owner read and write (POSIX mode
+// bits 0600; Windows keeps its access list); what cannot be set is left.
+// Gives the name; empty, with nothing written, when there is no file at
+// `from` or it holds exactly `unlessItHolds`.
+std::string copyToPrivateFile(const std::string& from, const StateFolder& folder,
+                              const std::function<std::string(long long modified, int n)>& nameFor,
+                              const std::string& unlessItHolds);
 
 // The error number for an errno value met while accessing path.
 int errorNumberOf(int errnoValue, const std::string& path);

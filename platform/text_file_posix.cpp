@@ -17,6 +17,7 @@
 
 #include "platform/failure.h"
 #include "platform/name_hash.h"
+#include "platform/state_dir.h"
 
 namespace platform {
 
@@ -276,6 +277,7 @@ struct CopySource {
     Descriptor file;
     const std::string& path;
     std::size_t size = 0;
+    long long modified = 0;  // nanoseconds since 1970
     char buf[65536];
 
     explicit CopySource(const std::string& p) : path(p) {}
@@ -297,6 +299,7 @@ struct CopySource {
         if (::fstat(file.fd, &st) != 0) fail(errno, path);
         if (!S_ISREG(st.st_mode)) throw Failure(err::pathFileAccess);
         size = static_cast<std::size_t>(st.st_size);
+        modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
         return true;
     }
     std::size_t readSome() {
@@ -319,37 +322,56 @@ struct CopySource {
     }
 };
 
-// Writes the file at path, in a directory of the user's own, through a
-// private temporary file; with fresh, a file already of that name is kept and
-// the write refused.
-void replacePrivateFile(const std::string& path, bool fresh, const std::function<void(int fd)>& fill) {
-    const std::string dir = directoryOf(path);
-    const std::string name = nameOf(path);
-    Descriptor folder;
-    folder.fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folder.fd < 0) failWriting(errno, path);
-    if (cleanUpDue(dir)) {
-        removeStaleTemporaries(folder.fd, [](const std::string& n) {
+// Writes a file in the directory dirFd (`dir`, up to its last separator),
+// one of the user's own, through a private temporary file, and gives it the
+// name nameFor(0). With fresh, a file already of a name is kept: the file
+// takes the first of nameFor(0), nameFor(1), ... that is free. Gives the name.
+std::string replacePrivateFileIn(int dirFd, const std::string& dir, const std::function<std::string(int)>& nameFor, bool fresh,
+                                 const std::function<void(int fd)>& fill) {
+    std::string name = nameFor(0);
+    if (cleanUpDue(directoryOf(dir + name))) {
+        removeStaleTemporaries(dirFd, [](const std::string& n) {
             return n.size() == temporaryPrefixFor("").size() + temporaryRandomChars && n.starts_with(temporaryMark);
         });
     }
     std::string temporary;
     Descriptor tmp;
-    tmp.fd = makeTemporary(folder.fd, temporaryPrefixFor(name), temporary, 0600);
-    if (tmp.fd < 0) failWriting(errno, path);
-    tmp.removeIn = folder.fd;
+    tmp.fd = makeTemporary(dirFd, temporaryPrefixFor(name), temporary, 0600);
+    if (tmp.fd < 0) failWriting(errno, dir + name);
+    tmp.removeIn = dirFd;
     tmp.removeOnClose = temporary;
     fill(tmp.fd);
-    if (::fsync(tmp.fd) != 0) failWriting(errno, path);
+    if (::fsync(tmp.fd) != 0) failWriting(errno, dir + name);
     const int fd = std::exchange(tmp.fd, -1);
-    if (::close(fd) != 0) failWriting(errno, path);
+    if (::close(fd) != 0) failWriting(errno, dir + name);
+    // A name taken is found by the rename itself, which never replaces it.
     const unsigned flags = fresh ? RENAME_NOREPLACE : 0;
-    if (::renameat2(folder.fd, temporary.c_str(), folder.fd, name.c_str(), flags) != 0) {
-        if (errno == EEXIST) throw Failure(err::pathFileAccess);
-        failWriting(errno, path);
+    for (int n = 1; ::renameat2(dirFd, temporary.c_str(), dirFd, name.c_str(), flags) != 0; ++n) {
+        if (errno != EEXIST) failWriting(errno, dir + name);
+        if (!fresh || n > 10000) throw Failure(err::pathFileAccess);
+        name = nameFor(n);
     }
     tmp.removeOnClose.clear();
-    ::fsync(folder.fd);
+    ::fsync(dirFd);
+    return name;
+}
+
+void replacePrivateFile(const std::string& path, const std::function<void(int fd)>& fill) {
+    Descriptor folder;
+    folder.fd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder.fd < 0) failWriting(errno, path);
+    const std::string name = nameOf(path);
+    replacePrivateFileIn(folder.fd, path.substr(0, path.size() - name.size()), [&name](int) { return name; }, false, fill);
+}
+
+// Gives the file at `to` the times the file at `from` has now, after it was
+// read, and of its permissions only the owner's read and write.
+void keepTimesAndOwnersAccess(int from, int to) {
+    struct stat st {};
+    if (::fstat(from, &st) != 0) return;
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(to, times);
+    ::fchmod(to, st.st_mode & 0600);
 }
 
 }  // namespace
@@ -408,14 +430,22 @@ bool copyFileAtomically(const std::string& from, const std::string& to, const st
 }
 
 void writePrivateFile(const std::string& path, const std::string& text) {
-    replacePrivateFile(path, false, [&](int fd) { writeAll(fd, text.data(), text.size(), path); });
+    replacePrivateFile(path, [&](int fd) { writeAll(fd, text.data(), text.size(), path); });
 }
 
-bool copyToPrivateFile(const std::string& from, const std::string& to, const std::string& unlessItHolds) {
+std::string copyToPrivateFile(const std::string& from, const StateFolder& folder,
+                              const std::function<std::string(long long modified, int n)>& nameFor,
+                              const std::string& unlessItHolds) {
     CopySource source(from);
-    if (!source.open() || source.holds(unlessItHolds)) return false;
-    replacePrivateFile(to, true, [&](int fd) { source.copyTo(fd, to); });
-    return true;
+    if (!source.open() || source.holds(unlessItHolds)) return "";
+    const std::string first = nameFor(source.modified, 0);
+    const auto named = [&](int n) { return n == 0 ? first : nameFor(source.modified, n); };
+    // Times and mode are set before the copy is synced and renamed, so they are as durable as its bytes.
+    const auto fill = [&](int fd) {
+        source.copyTo(fd, folder.path + first);
+        keepTimesAndOwnersAccess(source.file.fd, fd);
+    };
+    return replacePrivateFileIn(folder.opened.fd, folder.path, named, true, fill);
 }
 
 int errorNumberOf(int errnoValue, const std::string& path) {

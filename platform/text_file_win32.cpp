@@ -264,9 +264,22 @@ bool copyFileAtomically(const std::string& from, const std::string& to, const st
 // others out; a file there is written as any other.
 void writePrivateFile(const std::string& path, const std::string& text) { writeFileAtomically(path, text); }
 
-bool copyToPrivateFile(const std::string& from, const std::string& to, const std::string& unlessItHolds) {
-    if (nameTaken(to)) throw Failure(err::pathFileAccess);
-    return copyFileAtomically(from, to, unlessItHolds);
+std::string copyToPrivateFile(const std::string& from, const StateFolder& folder,
+                              const std::function<std::string(long long modified, int n)>& nameFor,
+                              const std::string& unlessItHolds) {
+    const long long modified = modifiedNanoseconds(from);
+    std::string name = nameFor(modified, 0);
+    for (int n = 1; nameTaken(folder.path + name); ++n) name = nameFor(modified, n);
+    const std::string to = folder.path + name;
+    if (!copyFileAtomically(from, to, unlessItHolds)) return "";
+    // The access list of the folder's own is kept; only the times are taken over.
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(wideOf(from).c_str(), GetFileExInfoStandard, &data)) return name;
+    Handle h;
+    h.h = ::CreateFileW(wideOf(to).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h.h != INVALID_HANDLE_VALUE) ::SetFileTime(h.h, nullptr, &data.ftLastAccessTime, &data.ftLastWriteTime);
+    return name;
 }
 
 }  // namespace platform

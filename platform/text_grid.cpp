@@ -59,17 +59,6 @@ const GlyphRows& glyphMasks() {
     return masks;
 }
 
-// Puts text into cell `index` of a known row, unless it shows that already.
-void showCell(std::size_t index, CellText text) {
-    if (page.cells[index] == text) return;
-    const std::size_t column = index % cellColumns;
-    RowCells one{};
-    one[column / 64] = std::uint64_t{1} << (column % 64);
-    std::array<CellText, cellColumns> texts;
-    texts[column] = text;
-    paintCells(index / cellColumns, texts.data(), one, glyphMasks());
-}
-
 #if defined(__SSE2__)
 // The bits of a row set's word that starts at column `first` for the columns [from, to).
 std::uint64_t columnsOfWord(std::size_t first, std::size_t from, std::size_t to) {
@@ -141,12 +130,11 @@ void paintHeld() {
     for (std::size_t row = 0; row < cellRows; ++row) {
         if (held.from[row] > held.to[row]) continue;
         knowRow(row);
-        for (std::size_t index = row * cellColumns + held.from[row]; index <= row * cellColumns + held.to[row]; ++index) {
-            const CellText text = held.last[index];
-            if (text == unknownCell) continue;
-            held.last[index] = unknownCell;
-            showCell(index, text);
-        }
+        CellText* last = &held.last[row * cellColumns];
+        const std::size_t from = held.from[row], to = held.to[row] + 1;
+        const RowCells changed = cellsChanging(last, &page.cells[row * cellColumns], nullptr, from, to);
+        if (changed[0] | changed[1]) paintCells(row, last, changed, glyphMasks());
+        std::fill(last + from, last + to, unknownCell);
         held.from[row] = cellColumns;
         held.to[row] = 0;
     }
@@ -168,7 +156,15 @@ void writeCells(int row, int col, std::string_view t) {
     auto textOf = [colour](char code) { return cellOf(code, colour); };
     if (!held.holding) {
         knowRow(r);
-        for (std::size_t i = 0; i < t.size(); ++i) showCell(first + i, textOf(t[i]));
+        // The cells that do not show their text yet, painted at once.
+        const CellText* shown = &page.cells[r * cellColumns];
+        std::array<CellText, cellColumns> texts;
+        RowCells changed{};
+        for (std::size_t i = c; i < c + t.size(); ++i) {
+            texts[i] = textOf(t[i - c]);
+            if (texts[i] != shown[i]) changed[i / 64] |= std::uint64_t{1} << (i % 64);
+        }
+        if (changed[0] | changed[1]) paintCells(r, texts.data(), changed, glyphMasks());
         return;
     }
     for (std::size_t i = 0; i < t.size(); ++i) held.last[first + i] = textOf(t[i]);

@@ -99,6 +99,42 @@ TEST(Backups, ABackupIsNamedAndDatedByWhenItsVersionWasSaved) {
 #endif
 }
 
+// Versions saved within one millisecond: a backup never replaces what has
+// its name, nor writes through a link that has it; it takes the next number.
+TEST(Backups, ABackupNeverReplacesWhatHasItsName) {
+    vt::Sandbox box;
+#ifdef _WIN32
+    GTEST_SKIP() << "sets the level's time and plants a link the POSIX way";
+#else
+    box.writeLevel("8", "the game's own version");
+    vt::runHeadless(box, "\"s\" \"8\" Enter");  // makes the backup folder
+    const fs::path folder = fs::directory_iterator(box.state + "/vexoedit/backups")->path() / "level8.dat";
+    ASSERT_TRUE(fs::is_directory(folder));
+    box.writeLevel("8", "a version of the same millisecond");
+    const std::string level = box.levels + "level8.dat";
+    const timespec when{1767225600, 123000000};
+    const timespec times[2] = {when, when};
+    ASSERT_EQ(utimensat(AT_FDCWD, level.c_str(), times, 0), 0);
+    // The name that time gives.
+    std::tm local{};
+    const std::time_t seconds = when.tv_sec;
+    localtime_r(&seconds, &local);
+    char text[40];
+    std::strftime(text, sizeof text, "level8.dat.%Y-%m-%d_%H-%M-%S.123", &local);
+    const fs::path taken = folder / text, linked = folder / (std::string(text) + "-1");
+    box.writeFile(fs::relative(taken, box.dir).string(), "kept before");
+    box.writeFile("victim", "someone else's");
+    fs::create_symlink(box.dir + "/victim", linked);
+
+    const vt::Run run = vt::runHeadless(box, "\"s\" \"8\" Enter");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(box.readFile(fs::relative(taken, box.dir).string()), "kept before");
+    EXPECT_TRUE(fs::is_symlink(linked));
+    EXPECT_EQ(box.readFile("victim"), "someone else's");
+    EXPECT_EQ(box.readFile(fs::relative(folder / (std::string(text) + "-2"), box.dir).string()), "a version of the same millisecond");
+#endif
+}
+
 TEST(Backups, VexolevelDatKeepsTheBackupTheEditorWould) {
     vt::Sandbox box;
     box.writeLevel("8", "the game's own version");

@@ -35,6 +35,8 @@ TEST(KeyScript, TokensBecomeKeys) {
               (std::vector<std::string>{key::up, key::down, key::left, key::right, key::pgUp, key::pgDn, key::del,
                                         key::enter, key::escape, key::backspace, key::home, key::end, key::insert,
                                         std::string{'\0', ';'}, std::string{'\0', 'D'}, "\x1a", "\x19"}));
+    // Every white space of the "C" locale parts tokens: scripts written on other systems end lines in "\r\n".
+    EXPECT_EQ(keysOf("Up\r\nDown\vLeft\fRight\r"), (std::vector<std::string>{key::up, key::down, key::left, key::right}));
     EXPECT_EQ(keysOf("\"ab\" \"\\\"\\\\\""), (std::vector<std::string>{"a", "b", "\"", "\\"}));
     EXPECT_EQ(keysOf("\"ß\" \"äÖ\""), (std::vector<std::string>{"\xe1", "\x84", "\x99"}));
     EXPECT_EQ(keysOf("Right*3 \"xy\"*2 Up*0"), (std::vector<std::string>{key::right, key::right, key::right, "x", "y", "x", "y"}));

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 #include <cctype>
+#include <streambuf>
 
 #include "app/headless/key_suggestion.h"
 #include "app/shared/key_names.h"
@@ -19,14 +20,20 @@ constexpr long maxRepeat = 1000000;
 
 struct Reader {
     ScriptSource& src;
-
     // Through the stream's buffer: a look at each character through the
     // stream itself would cost more than all the rest of reading the script.
-    bool done() const { return src.in.rdbuf()->sgetc() == std::char_traits<char>::eof(); }
-    char peek() const { return static_cast<char>(src.in.rdbuf()->sgetc()); }
-    bool atSpace() const { return done() || std::isspace(static_cast<unsigned char>(peek())); }
+    std::streambuf& buf = *src.in.rdbuf();
+
+    bool done() const { return buf.sgetc() == std::char_traits<char>::eof(); }
+    char peek() const { return static_cast<char>(buf.sgetc()); }
+    // White space as std::isspace has it in the "C" locale, which the runner
+    // keeps: without a call per character.
+    bool atSpace() const {
+        const auto c = buf.sgetc();
+        return c == std::char_traits<char>::eof() || c == ' ' || (c >= '\t' && c <= '\r');
+    }
     char take() {
-        const char c = static_cast<char>(src.in.rdbuf()->sbumpc());
+        const char c = static_cast<char>(buf.sbumpc());
         if (c == '\n') {
             ++src.line;
             src.column = 1;
@@ -94,27 +101,31 @@ std::string quotedKeys(Reader& r) {
         }
         utf8 += ch;
     }
-    std::string text = platform::utf8ToCp437(utf8);
-    if (platform::cp437ToUtf8(text) != utf8) r.fail(l, c, "a character in the quote has no code page 437 code");
+    // Seven-bit text is its own code page 437 text, the common case.
+    const bool sevenBit = std::all_of(utf8.begin(), utf8.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+    std::string text = sevenBit ? std::move(utf8) : platform::utf8ToCp437(utf8);
+    if (!sevenBit && platform::cp437ToUtf8(text) != utf8) r.fail(l, c, "a character in the quote has no code page 437 code");
     if (text.size() > maxQuotedChars)
         r.fail(l, c, "a quoted text of more than " + std::to_string(maxQuotedChars) + " characters");
     return text;
 }
 
 // A key name runs up to white space or the "*" of a repeat.
-std::string namedKey(Reader& r, long l, long c) {
-    std::string name;
+const std::string& namedKey(Reader& r, long l, long c) {
+    std::array<char, maxWordBytes> kept;
+    std::size_t n = 0;
     bool cut = false;
     while (!r.atSpace() && r.peek() != '*') {
         const char ch = r.take();
-        if (name.size() < maxWordBytes) name += ch;
+        if (n < kept.size()) kept[n++] = ch;
         else cut = true;
     }
+    const std::string_view name(kept.data(), n);
     for (const shared::NamedKey& k : shared::namedKeys)
         if (!cut && name == k.name) return k.key;
     std::vector<std::string_view> names;
     for (const shared::NamedKey& k : shared::namedKeys) names.emplace_back(k.name);
-    r.fail(l, c, "unknown key " + shown(name) + (cut ? "" : keySuggestion(name, names)));
+    r.fail(l, c, "unknown key " + shown(std::string(name)) + (cut ? "" : keySuggestion(name, names)));
 }
 
 // The keys of the tokens so far stay within maxScriptKeys.

@@ -27,7 +27,7 @@ const std::span<const NamedKey> namedKeys{names};
 
 std::optional<std::string> scriptTokenOf(const std::string& key) {
     for (const NamedKey& n : names)
-        if (n.key == key) return n.name;
+        if (n.key == key) return std::string(n.name);
     if (key.size() != 1 || key[0] == '\0') return std::nullopt;
     std::string utf8 = platform::cp437ToUtf8(key);
     if (utf8 == "\"" || utf8 == "\\") utf8.insert(0, 1, '\\');

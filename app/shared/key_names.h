@@ -4,11 +4,12 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace shared {
 
 struct NamedKey {
-    const char* name;
+    std::string_view name;
     std::string key;  // as the editor reads it
 };
 
