@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/page_runs.h"
 #include "platform/shape_run.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -378,6 +379,34 @@ void drawAside(Page& out, const std::function<void()>& draw) {
         throw;
     }
     exchange();
+}
+
+void lookAside(const std::function<void()>& draw, const std::function<void(const Page&)>& look) {
+    PageRuns pixels;
+    keepRuns(page.pixels, pixels);
+    const auto cells = page.cells;
+    const auto drawnOver = page.drawnOver;
+    const int textRow = page.textRow, textCol = page.textCol, textColor = page.textColor;
+    const RowSet rowsWritten = page.rowsWritten, rowsUnshown = page.rowsUnshown;
+    const auto putBack = [&] {
+        for (int y = 0; y < pageHeight; ++y) rowOfRuns(pixels, y, &page.pixels[static_cast<std::size_t>(y * pageWidth)]);
+        page.cells = cells;
+        page.drawnOver = drawnOver;
+        page.textRow = textRow;
+        page.textCol = textCol;
+        page.textColor = textColor;
+        page.rowsWritten = rowsWritten;
+        page.rowsUnshown = rowsUnshown;
+    };
+    resetPage();
+    try {
+        draw();
+        look(page);
+    } catch (...) {
+        putBack();
+        throw;
+    }
+    putBack();
 }
 
 void clearScreen() {

@@ -157,6 +157,11 @@ void restorePage(const Page& saved);
 // the drawing, its text and its marks into out; the page is then again as it
 // was, marks and all: nothing of it counts as written. Only out is a copy.
 void drawAside(Page& out, const std::function<void()>& draw);
+// Draws with `draw` on the page cleared the same way and hands the drawing to
+// `look`; the page is then again as it was, marks and all. Meanwhile its
+// pixels are kept as runs (platform/page_runs.h), far smaller than a copy
+// for what a level draws, so that no page's worth of fresh memory is taken.
+void lookAside(const std::function<void()>& draw, const std::function<void(const Page&)>& look);
 // Whole page to colour 0, text position to row 1, column 1.
 void clearScreen();
 // The page as a fresh program has it: black, text at 1/1 in colour 15.

@@ -48,7 +48,9 @@ struct Display {
     std::array<Uint32, 16> colour{};
 };
 
-Display display;
+// Constant-initialised: its frames stay untouched zero pages until they are
+// first drawn, rather than written over at program start.
+constinit Display display;
 
 // The frame scaled by a whole number, or shrunk by `shrink` below 1, centred.
 struct Layout {

@@ -14,6 +14,7 @@
 #include "levelfile/level_file.h"
 #include "model/model.h"
 #include "platform/failure.h"
+#include "platform/page_runs.h"
 
 namespace window {
 
@@ -21,43 +22,24 @@ namespace {
 
 using Row = std::array<std::uint8_t, platform::pageWidth>;
 
-// The file view kept as runs of one colour, row by row: a level's drawing is
-// mostly background, and a whole page kept beside the editor's would double
-// it for the one question whether the two differ.
+// The file view kept as runs: a whole page kept beside the editor's would
+// double it for the one question whether the two differ.
 struct View {
     std::string bytes;
-    std::vector<std::uint8_t> runs;  // (colour, length) pairs, a length at most 255
-    std::array<std::uint32_t, platform::pageHeight + 1> rowAt{};  // where each row's pairs begin
+    platform::PageRuns pixels;
 };
 
 std::optional<View> cached;
 unsigned viewsDrawn = 0;  // of cached
 
-void keepRuns(const platform::Page& page, View& v) {
-    v.runs.clear();
-    for (int y = 0; y < platform::pageHeight; ++y) {
-        v.rowAt[static_cast<std::size_t>(y)] = static_cast<std::uint32_t>(v.runs.size());
-        const std::uint8_t* row = &page.pixels[static_cast<std::size_t>(y * platform::pageWidth)];
-        for (int x = 0; x < platform::pageWidth;) {
-            // Eight pixels at a time while they are all the run's colour.
-            const std::uint64_t eight = 0x0101010101010101u * row[x];
-            int n = 1;
-            for (std::uint64_t next; x + n + 8 <= platform::pageWidth && n + 8 <= 255; n += 8) {
-                std::memcpy(&next, row + x + n, 8);
-                if (next != eight) break;
-            }
-            while (x + n < platform::pageWidth && n < 255 && row[x + n] == row[x]) ++n;
-            v.runs.push_back(row[x]);
-            v.runs.push_back(static_cast<std::uint8_t>(n));
-            x += n;
-        }
+// The level of these bytes drawn on the page, as opening them would draw it.
+void drawLevelOf(const std::string& bytes) {
+    try {
+        levelfile::readLevelText(bytes);
+        core::drawLevelPage();
+    } catch (const platform::Failure&) {
+        // What could be drawn stays, as it would on the page after a reload.
     }
-    v.rowAt[platform::pageHeight] = static_cast<std::uint32_t>(v.runs.size());
-}
-
-void rowOf(const View& v, int y, std::uint8_t* to) {
-    const auto y0 = static_cast<std::size_t>(y);
-    for (std::uint32_t i = v.rowAt[y0]; i < v.rowAt[y0 + 1]; i += 2) to = std::fill_n(to, v.runs[i + 1], v.runs[i]);
 }
 
 // The bytes a save would write now; a level that cannot be written shows as
@@ -77,9 +59,10 @@ const View& fileView() {
     if (!cached || cached->bytes != *bytes) {
         if (!cached) cached.emplace();
         cached->bytes = *bytes;
-        const auto drawn = std::make_unique_for_overwrite<platform::Page>();
-        drawLevelBytes(cached->bytes, *drawn);
-        keepRuns(*drawn, *cached);
+        const model::Level editorLevel = model::level;
+        platform::lookAside([&] { drawLevelOf(cached->bytes); },
+                            [&](const platform::Page& drawn) { platform::keepRuns(drawn.pixels, cached->pixels); });
+        model::level = editorLevel;
         ++viewsDrawn;
     }
     return *cached;
@@ -93,20 +76,13 @@ static_assert(core::statusRow == 1, "the status line is looked for in the first 
 
 void drawLevelBytes(const std::string& bytes, platform::Page& out) {
     const model::Level editorLevel = model::level;
-    platform::drawAside(out, [&] {
-        try {
-            levelfile::readLevelText(bytes);
-            core::drawLevelPage();
-        } catch (const platform::Failure&) {
-            // What could be drawn stays, as it would on the page after a reload.
-        }
-    });
+    platform::drawAside(out, [&] { drawLevelOf(bytes); });
     model::level = editorLevel;
 }
 
 void fileViewPixels(std::uint8_t* to) {
     const View& v = fileView();
-    for (int y = 0; y < platform::pageHeight; ++y) rowOf(v, y, to + y * platform::pageWidth);
+    for (int y = 0; y < platform::pageHeight; ++y) platform::rowOfRuns(v.pixels, y, to + y * platform::pageWidth);
 }
 
 namespace {
@@ -131,7 +107,7 @@ void unknownAt(int pixel) {
 // which keeps underCursor once the cursor leaves it, compared as they are.
 bool rowDiffers(int y, const View& v) {
     Row file;
-    rowOf(v, y, file.data());
+    platform::rowOfRuns(v.pixels, y, file.data());
     const std::uint8_t* shown = &platform::page.pixels[static_cast<std::size_t>(y) * platform::pageWidth];
     const std::size_t to = y < platform::cellSize ? static_cast<std::size_t>(statusLeft) : platform::pageWidth;
     const int cursor = differing.cursor - y * platform::pageWidth;

@@ -96,11 +96,9 @@ void printKind(model::Table table, float kind, int row, int column) {
     render::drawLook(*look, at, look->colour);
 }
 
-// Drawn once, with the editor's own text grid and shapes, on a page of its
-// own: the editor's page is put back untouched.
-platform::Page buildCard() {
-    const platform::Page editorPage = platform::page;
-    platform::resetPage();
+// Drawn once, with the editor's own text grid and shapes, on the page cleared
+// for a moment: the editor's page is put back untouched.
+void drawCard() {
     platform::drawBox(cardLeft, cardTop, cardRight, cardBottom, 7);
     print(3, 3, "vexoedit keys", titleColour);
     print(3, 52, "F1 or Esc closes this card", titleColour);
@@ -122,8 +120,11 @@ platform::Page buildCard() {
     print(mouseRow, 3, "The mouse", headColour);
     for (std::size_t i = 0; i < shared::mouseHelp.size(); ++i)
         print(mouseRow + 1 + static_cast<int>(i), 3, shared::mouseHelp[i], textColour);
-    platform::Page card = platform::page;
-    platform::restorePage(editorPage);
+}
+
+platform::Page buildCard() {
+    platform::Page card;
+    platform::lookAside(drawCard, [&](const platform::Page& drawn) { card = drawn; });
     return card;
 }
 

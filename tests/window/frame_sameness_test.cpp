@@ -121,8 +121,13 @@ struct Scratch {
     }
 };
 
+bool samePage(const platform::Page& a, const platform::Page& b) {
+    return a.pixels == b.pixels && a.cells == b.cells && a.drawnOver == b.drawnOver && a.textRow == b.textRow &&
+           a.textCol == b.textCol && a.textColor == b.textColor && a.rowsWritten == b.rowsWritten && a.rowsUnshown == b.rowsUnshown;
+}
+
 struct Sessions : RandomSessions {
-    int wrongFrames = 0, wrongHints = 0, wrongModified = 0, wrongViews = 0;
+    int wrongFrames = 0, wrongHints = 0, wrongModified = 0, wrongViews = 0, wrongPages = 0;
     // Ours, and what a window shows that takes from it only the rows it names.
     window::Frame ours{}, presented{}, whole{};
 
@@ -136,6 +141,10 @@ struct Sessions : RandomSessions {
     std::string waitKey() override {
         flipWindowSwitches();
         window::lookAtLevelQuestion();
+        // The window only reads the page, marks and all, but for the rows
+        // it takes as shown; the file view is drawn on the page for a moment.
+        const auto before = std::make_unique<platform::Page>(platform::page);
+        before->rowsUnshown = {};
         const window::FrameRows rows = window::composeFrame(ours).rows;
         for (int y = 0; y < window::fullFrameHeight; ++y)
             if (rows[static_cast<std::size_t>(y)])
@@ -154,6 +163,8 @@ struct Sessions : RandomSessions {
             ADD_FAILURE() << "at frame " << waits << " the file view is not the page its bytes draw";
         if (core::levelModified() != core::levelModifiedWhole() && ++wrongModified <= 5)
             ADD_FAILURE() << "at frame " << waits << " the level is said to be modified wrongly";
+        if (!samePage(*before, platform::page) && ++wrongPages <= 5)
+            ADD_FAILURE() << "at frame " << waits << " the page is not as it was before the frame";
         return nextKey();
     }
 };
@@ -166,6 +177,7 @@ TEST(FrameSameness, FramesComposedFromChangesAreTheFramesComposedWhole) {
     EXPECT_EQ(sessions.wrongHints, 0);
     EXPECT_EQ(sessions.wrongModified, 0);
     EXPECT_EQ(sessions.wrongViews, 0);
+    EXPECT_EQ(sessions.wrongPages, 0);
 }
 
 // Whether the window shows the frame composed whole, scaled by the largest
