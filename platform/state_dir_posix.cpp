@@ -1,13 +1,16 @@
 #include "platform/state_dir.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "platform/text_file.h"
 
@@ -62,6 +65,29 @@ int openOwnFolder(int parent, const std::string& name, const std::string& path) 
     return std::exchange(folder.fd, -1);
 }
 
+bool ownAndPrivate(const struct stat& st) { return st.st_uid == ownUser() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0; }
+
+// The folder `inside` of the base, `parts` folders deep, opened in one step
+// that follows no link on the way, when it and each folder above it up to
+// the state directory are the user's own and private, as the walk part by
+// part would find them. They are looked at upwards from the folder opened,
+// so what was checked is what holds it. -1 when anything is otherwise (or
+// the system cannot open so): the walk then makes what is missing and says
+// what is wrong.
+int openCheckedAtOnce(int base, const std::string& inside, int parts) {
+    open_how how{};
+    how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    OwnedDescriptor folder(static_cast<int>(::syscall(SYS_openat2, base, inside.c_str(), &how, sizeof how)));
+    if (folder.fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(folder.fd, &st) != 0 || !ownAndPrivate(st)) return -1;
+    std::string up = "..";
+    for (int above = 1; above < parts; ++above, up += "/..")
+        if (::fstatat(folder.fd, up.c_str(), &st, 0) != 0 || !ownAndPrivate(st)) return -1;
+    return std::exchange(folder.fd, -1);
+}
+
 // The base directory opened; what of it is missing is made first.
 int openBase(const std::string& base) {
     int fd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -86,10 +112,19 @@ StateFolder openStateFolder(const std::string& sub) {
     const std::string base = baseDirectory("XDG_STATE_HOME", ".local/state");
     if (base.empty()) throw Failure(err::pathNotFound);
     StateFolder folder{base, OwnedDescriptor(openBase(base))};
+    std::vector<std::string> parts;
     const std::string inside = "vexoedit/" + sub + (sub.empty() ? "" : "/");
-    for (std::size_t from = 0, slash; (slash = inside.find('/', from)) != std::string::npos; from = slash + 1) {
-        if (slash == from) continue;
-        const std::string name = inside.substr(from, slash - from);
+    for (std::size_t from = 0, slash; (slash = inside.find('/', from)) != std::string::npos; from = slash + 1)
+        if (slash != from) parts.push_back(inside.substr(from, slash - from));
+    std::string relative;
+    for (const std::string& part : parts) relative.append(part).push_back('/');
+    // A save finds its folders there and as they should be: one step.
+    if (OwnedDescriptor opened(openCheckedAtOnce(folder.opened.fd, relative, static_cast<int>(parts.size()))); opened.fd >= 0) {
+        std::swap(folder.opened.fd, opened.fd);
+        folder.path += relative;
+        return folder;
+    }
+    for (const std::string& name : parts) {
         folder.path.append(name).push_back('/');
         OwnedDescriptor next(openOwnFolder(folder.opened.fd, name, folder.path));
         std::swap(folder.opened.fd, next.fd);

@@ -112,6 +112,42 @@ TEST(StateDirectory, AnotherUsersOrAnOpenDirectoryIsNotUsed) {
     if (me != 0) GTEST_SKIP() << "only root may give a directory to another user";
 }
 
+// A folder inside the state directory that others may write to, that is
+// another user's, or that is a link to a folder with all a save looks for,
+// keeps no backup: the save saves without one and says so, whichever folder
+// on the way it is.
+TEST(StateDirectory, ABackupIsNotKeptInAFolderOthersMayChange) {
+    enum class Fault { othersMayWrite, anotherUsers, aLink };
+    const uid_t me = ::geteuid();
+    for (int depth = 0; depth < 4; ++depth) {
+        for (const Fault fault : {Fault::othersMayWrite, Fault::anotherUsers, Fault::aLink}) {
+            if (fault == Fault::anotherUsers && me != 0) continue;  // only root may give a folder away
+            vt::Sandbox box;
+            box.writeLevel("5", "earlier\r\n");
+            vt::runHeadless(box, "\"s5\" Enter");  // makes the folders
+            fs::path folder = filesUnder(box.state + "/vexoedit/backups").at(0).parent_path();
+            for (int up = 3; up > depth; --up) folder = folder.parent_path();  // vexoedit/, backups/, ...
+            const std::string where = folder.string() + " fault " + std::to_string(static_cast<int>(fault));
+            if (fault == Fault::anotherUsers) {
+                ASSERT_EQ(::chown(folder.c_str(), 65534, static_cast<gid_t>(-1)), 0);
+            } else if (fault == Fault::othersMayWrite) {
+                fs::permissions(folder, fs::perms::owner_all | fs::perms::group_all);
+            } else {
+                fs::rename(folder, box.dir + "/moved");
+                fs::create_directory_symlink(box.dir + "/moved", folder);
+            }
+            const std::size_t before = filesUnder(box.dir).size();
+            const vt::Run run = vt::runHeadless(box, "\"j\" \"s5\" Enter");
+            EXPECT_EQ(run.status, 0) << where;
+            const bool said = run.err.find("level5.dat is saved without a backup") != std::string::npos ||
+                              run.err.find("recovery copies and backups are off") != std::string::npos;
+            EXPECT_TRUE(said) << where << ": " << run.err;
+            EXPECT_EQ(box.readLevel("5").substr(0, 11), " 0  1  0 \r\n") << where;
+            EXPECT_EQ(filesUnder(box.dir).size(), before) << where;
+        }
+    }
+}
+
 // Temporary files of killed writes (a minute old, the user's own) go with
 // the next write in their folder; a recent one and what is not ours stay.
 TEST(StateDirectory, TemporariesOfKilledWritesAreRemoved) {
