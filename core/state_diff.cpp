@@ -5,50 +5,94 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace core {
 
 namespace {
 
+// Bit k set where byte k of a differs from byte k of b, for 64 bytes.
+std::uint64_t differing64(const std::uint8_t* a, const std::uint8_t* b) {
+#if defined(__SSE2__)
+    std::uint64_t equal = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * k));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * k));
+        equal |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)))) << (16 * k);
+    }
+    return ~equal;
+#else
+    std::uint64_t bits = 0;
+    for (int k = 0; k < 64; ++k) bits |= static_cast<std::uint64_t>(a[k] != b[k]) << k;
+    return bits;
+#endif
+}
+
+// How many of the n pixels from a on hold `before` in from and `after` in to.
+std::size_t runLength(const std::uint8_t* from, const std::uint8_t* to, std::size_t n, std::uint8_t before, std::uint8_t after) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Long runs are rows of a fill or of a page cleared: 16 pixels a turn.
+    const __m128i b = _mm_set1_epi8(static_cast<char>(before)), a = _mm_set1_epi8(static_cast<char>(after));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+        const unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, b), _mm_cmpeq_epi8(y, a))));
+        if (same != 0xFFFF) return i + static_cast<std::size_t>(std::countr_one(same));
+    }
+#endif
+    while (i < n && from[i] == before && to[i] == after) ++i;
+    return i;
+}
+
 // The runs among the pixels from begin to n.
 void diffRange(const PagePixels& from, const PagePixels& to, std::size_t begin, std::size_t n, std::vector<PixelRun>& runs) {
-    constexpr std::size_t word = 8, block = 64, row = platform::pageWidth;
-    for (std::size_t i = begin; i < n;) {
+    constexpr std::size_t block = 64, row = platform::pageWidth;
+    const std::uint8_t* a = from.data();
+    const std::uint8_t* b = to.data();
+    std::size_t i = begin;
+    while (i < n) {
         // Most of the page is the same from key to key, also where it was
-        // drawn over: skip it a row, a block or a word at a time.
-        if (i % word == 0 && i + word <= n) {
-            if (i % row == 0 && i + row <= n && std::memcmp(&from[i], &to[i], row) == 0) {
-                i += row;
-                continue;
-            }
-            if (i % block == 0 && i + block <= n && std::memcmp(&from[i], &to[i], block) == 0) {
-                i += block;
-                continue;
-            }
-            if (std::memcmp(&from[i], &to[i], word) == 0) {
-                i += word;
-                continue;
-            }
-        }
-        if (from[i] == to[i]) {
-            ++i;
+        // drawn over: skip it a row or a block at a time.
+        if (i % row == 0 && i + row <= n && std::memcmp(a + i, b + i, row) == 0) {
+            i += row;
             continue;
         }
-        const std::uint8_t before = from[i], after = to[i];
-        const std::size_t start = i;
-        while (++i < n && from[i] == before && to[i] == after) {
+        if (i + block > n) {
+            if (a[i] == b[i]) {
+                ++i;
+                continue;
+            }
+        } else {
+            // Up to the next block's start, so that rows begin on a block's start again.
+            const std::size_t ahead = block - i % block;
+            std::uint64_t bits = differing64(a + i, b + i);
+            if (ahead < block) bits &= (std::uint64_t{1} << ahead) - 1;
+            if (bits == 0) {
+                i += ahead;
+                continue;
+            }
+            i += static_cast<std::size_t>(std::countr_zero(bits));
         }
+        const std::uint8_t before = a[i], after = b[i];
+        const std::size_t start = i;
+        i += 1 + runLength(a + i + 1, b + i + 1, n - i - 1, before, after);
         runs.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(i - start), before, after});
     }
 }
 
 }  // namespace
 
+void diffRows(const PagePixels& from, const PagePixels& to, int first, int end, std::vector<PixelRun>& runs) {
+    diffRange(from, to, static_cast<std::size_t>(first * platform::pageWidth), static_cast<std::size_t>(end * platform::pageWidth), runs);
+}
+
 void diffPixels(const PagePixels& from, const PagePixels& to, const Rows& rows, std::vector<PixelRun>& runs) {
     // Rows next to each other as one range, so that a run that goes on into
     // the next row stays one run.
-    platform::forEachRowRun(rows, [&](int first, int end) {
-        diffRange(from, to, static_cast<std::size_t>(first * platform::pageWidth), static_cast<std::size_t>(end * platform::pageWidth), runs);
-    });
+    platform::forEachRowRun(rows, [&](int first, int end) { diffRows(from, to, first, end, runs); });
 }
 
 namespace {
@@ -88,17 +132,21 @@ std::uint32_t wordAt(const Table& t, std::size_t i) {
 template <class Table>
 void diffWords(const Table& from, const Table& to, std::vector<ValueChange>& changes) {
     if (std::memcmp(&from, &to, sizeof(Table)) == 0) return;
-    // A key changes a few values: the rest is skipped a block at a time.
+    // A key changes a few values: the rest is passed 16 words at a time.
     constexpr std::size_t block = 16, n = wordsOf<Table>();
-    const auto* a = reinterpret_cast<const unsigned char*>(&from);
-    const auto* b = reinterpret_cast<const unsigned char*>(&to);
-    for (std::size_t first = 0; first < n; first += block) {
-        const std::size_t end = std::min(first + block, n);
-        if (std::memcmp(a + 4 * first, b + 4 * first, 4 * (end - first)) == 0) continue;
-        for (std::size_t i = first; i < end; ++i) {
-            std::uint32_t before = wordAt(from, i), after = wordAt(to, i);
-            if (before != after) changes.push_back({static_cast<std::uint32_t>(i), before, after});
+    const auto* a = reinterpret_cast<const std::uint8_t*>(&from);
+    const auto* b = reinterpret_cast<const std::uint8_t*>(&to);
+    std::size_t first = 0;
+    for (; first + block <= n; first += block) {
+        for (std::uint64_t bits = differing64(a + 4 * first, b + 4 * first); bits != 0;) {
+            const std::size_t k = static_cast<std::size_t>(std::countr_zero(bits)) / 4;
+            bits &= ~(std::uint64_t{15} << (4 * k));
+            changes.push_back({static_cast<std::uint32_t>(first + k), wordAt(from, first + k), wordAt(to, first + k)});
         }
+    }
+    for (std::size_t i = first; i < n; ++i) {
+        const std::uint32_t before = wordAt(from, i), after = wordAt(to, i);
+        if (before != after) changes.push_back({static_cast<std::uint32_t>(i), before, after});
     }
 }
 

@@ -29,6 +29,8 @@ enum class Side { before, after };
 
 // Appends the runs that take `from` to `to`, which differ in `rows` at most.
 void diffPixels(const PagePixels& from, const PagePixels& to, const Rows& rows, std::vector<PixelRun>& runs);
+// The same for the rows from first to end, before end.
+void diffRows(const PagePixels& from, const PagePixels& to, int first, int end, std::vector<PixelRun>& runs);
 void applyRuns(PagePixels& pixels, const std::vector<PixelRun>& runs, Side side);
 
 // Appends the values that take `from` to `to`.

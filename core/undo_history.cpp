@@ -114,14 +114,15 @@ Block keepPacked(const Packed& packed) {
 
 // A step's runs and changes are packed into one block: the pixels from A to
 // after, then those from A to before the key, then the level's values from
-// A to after.
+// A to after. The settings at A are those after the step before, or
+// `firstStart` for the oldest step kept.
 struct Step {
     Block packed;
     std::uint32_t keyAt = 0, levelAt = 0;  // where the key's runs and the level's changes begin
     std::vector<RowSwap> wholeRows;        // A to after, beside the runs
     Rows rows{};                           // the rows that the runs and `wholeRows` touch
-    Settings atStart, atKey, atEnd;
-    std::string what;  // the step in a few words
+    Settings atKey, atEnd;
+    std::string key;  // the key of its pass, which with the levels says the step in words
     // The recovery copy its pass set aside ("n", "o"), by path; left out of
     // bytesOf, since Redo renames it.
     std::string setAside;
@@ -134,7 +135,6 @@ const std::uint8_t* endOf(const Step& s) { return pixelsOf(s) + s.packed.size; }
 
 struct EditorCopy {
     PagePixels pixels;
-    model::Level level;
     Settings settings;
 };
 
@@ -148,9 +148,13 @@ EditorCopy place;
 // The editor as it was when it last waited for a key. Undo and Redo write
 // the same pixels to it as to the page.
 EditorCopy lastWait;
+// The level at the place, which is also the level at the last wait: a pass
+// that changes the level is a step.
+model::Level placeLevel;
 Rows driftRows;
 bool started = false;
 std::deque<Step> done;     // the last is undone next
+Settings firstStart;       // where the oldest step in done starts
 std::vector<Step> undone;  // the last is redone next
 std::size_t stepBytes = 0;     // what the steps in done and undone take, beside the pool
 bool droppedForMemory = false;  // the budget has taken steps that the count would keep
@@ -202,7 +206,6 @@ void applyStep(PagePixels& pixels, const Step& s, Side side) {
 
 void takeLive(EditorCopy& c) {
     c.pixels = platform::page.pixels;
-    c.level = model::level;
     takeSettings(c.settings);
 }
 
@@ -251,18 +254,22 @@ void backToPlace() {
     lastWait.settings = place.settings;
 }
 
+// Where the last step in done starts.
+const Settings& startOfLast() { return done.size() == 1 ? firstStart : done[done.size() - 2].atEnd; }
+
 // Step s applied to the place, the live editor and lastWait alike, right
 // after backToPlace: without drift the place's pixels are lastWait's. They
 // go there, and from there row by row to the page: faster than the runs for
-// a step that changed much of the page.
-void moveAll(const Step& s, Side side) {
+// a step that changed much of the page. The settings go to `settings`, those
+// on that side of s.
+void moveAll(const Step& s, Side side, const Settings& settings) {
     applyStep(lastWait.pixels, s, side);
 #ifdef VEXO_CHECKS
     applyStep(wholePlace, s, side);
 #endif
     platform::copyRowsToPage(lastWait.pixels, s.rows);
-    for (model::Level* l : {&place.level, &model::level, &lastWait.level}) applyPackedChanges(*l, levelOf(s), endOf(s), side);
-    place.settings = side == Side::before ? s.atStart : s.atEnd;
+    for (model::Level* l : {&placeLevel, &model::level}) applyPackedChanges(*l, levelOf(s), endOf(s), side);
+    place.settings = settings;
     restoreSettings(place.settings);
     lastWait.settings = place.settings;
 }
@@ -294,17 +301,16 @@ bool pictureChanged(const Settings& before, const Settings& after) {
     return false;
 }
 
-// The texts' heap memory; short ones live inside the string.
+// A text's heap memory; short ones live inside the string.
+std::size_t heapBytes(const std::string& t) { return t.capacity() > std::string().capacity() ? t.capacity() + 1 : 0; }
+
 std::size_t textBytes(const Settings& s) {
-    std::size_t n = 0;
-    for (const std::string* t : {&s.editor.levelNum, &s.editor.installPath})
-        if (t->capacity() > std::string().capacity()) n += t->capacity() + 1;
-    return n;
+    return heapBytes(s.editor.levelNum) + heapBytes(s.editor.installPath) + heapBytes(s.editor.boxStartedWith);
 }
 
 std::size_t bytesOf(const Step& s) {
-    return sizeof(Step) + s.packed.size + s.wholeRows.capacity() * sizeof(RowSwap) + textBytes(s.atStart) +
-           textBytes(s.atKey) + textBytes(s.atEnd) + s.what.capacity();
+    return sizeof(Step) + s.packed.size + s.wholeRows.capacity() * sizeof(RowSwap) + textBytes(s.atKey) +
+           textBytes(s.atEnd) + heapBytes(s.key);
 }
 
 std::size_t keptBytes() { return stepBytes + rowPool.size() * pooledRowBytes; }
@@ -324,34 +330,82 @@ void forgetUndone() {
 
 void dropOldest() {
     forget(done.front());
+    firstStart = std::move(done.front().atEnd);
     done.pop_front();
 }
 
+// Where the pass's runs that reach row y begin, from `next` on: the first
+// that ends after the row's start.
+std::size_t passRunsFrom(std::size_t next, int y) {
+    const auto rowStart = static_cast<std::uint32_t>(y * pageWidth);
+    while (next < passPixels.size() && passPixels[next].start + passPixels[next].length <= rowStart) ++next;
+    return next;
+}
+
 // From the place to the page in the rows `changed`: runs, or whole rows
-// where they change much.
+// where they change much. Outside the drift the place's rows are lastWait's,
+// so there the pass's runs, cut at the rows' ends, are those runs.
 void diffFromPlace(const Rows& changed, Step& s) {
+    std::size_t next = 0;
     platform::forEachRowRun(changed, [&](int first, int end) {
         for (int y = first; y < end; ++y) {
-            Rows row{};
-            platform::addRows(row, y, y);
             const std::size_t had = stepPixels.size();
-            const PagePixels& from = placePixelsAt(y);
-            diffPixels(from, platform::page.pixels, row, stepPixels);
+            next = passRunsFrom(next, y);
+            if (platform::hasRow(driftRows, y)) {
+                diffRows(place.pixels, platform::page.pixels, y, y + 1, stepPixels);
+            } else {
+                const auto rowStart = static_cast<std::uint32_t>(y * pageWidth), rowEnd = rowStart + pageWidth;
+                for (std::size_t k = next; k < passPixels.size() && passPixels[k].start < rowEnd; ++k) {
+                    const PixelRun& r = passPixels[k];
+                    const std::uint32_t from = std::max(r.start, rowStart), to = std::min(r.start + r.length, rowEnd);
+                    stepPixels.push_back({from, to - from, r.before, r.after});
+                }
+            }
             if (stepPixels.size() - had <= runsKeptAsRuns) continue;
             stepPixels.resize(had);
+            const PagePixels& from = placePixelsAt(y);
             s.wholeRows.push_back({keepRow(from, y), keepRow(platform::page.pixels, y), y});
             platform::addRows(s.rows, y, y);
         }
     });
 }
 
+#ifdef VEXO_CHECKS
+// The runs and whole rows of s are those of a look at each row the pass changed.
+void checkStepPixels(const Rows& changed, const Step& s) {
+    std::vector<PixelRun> runs;
+    std::vector<int> whole;
+    platform::forEachRowRun(changed, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            std::vector<PixelRun> row;
+            diffRows(placePixelsAt(y), platform::page.pixels, y, y + 1, row);
+            if (row.size() > runsKeptAsRuns) whole.push_back(y);
+            else runs.insert(runs.end(), row.begin(), row.end());
+        }
+    });
+    bool same = runs.size() == stepPixels.size() && whole.size() == s.wholeRows.size();
+    for (std::size_t k = 0; same && k < runs.size(); ++k)
+        same = runs[k].start == stepPixels[k].start && runs[k].length == stepPixels[k].length &&
+               runs[k].before == stepPixels[k].before && runs[k].after == stepPixels[k].after;
+    for (std::size_t k = 0; same && k < whole.size(); ++k) same = whole[k] == s.wholeRows[k].row;
+    if (!same) {
+        std::fprintf(stderr, "a step's pixels differ from a look at its rows\n");
+        std::abort();
+    }
+}
+#endif
+
 // `changed`: the rows in which the page may differ from the place.
 void pushStep(const Settings& atKey, const Settings& atEnd, const Rows& changed) {
     forgetUndone();
+    if (done.empty()) firstStart = place.settings;
     Step s;
     stepPixels.clear();
     stepKeyPixels.clear();
     diffFromPlace(changed, s);
+#ifdef VEXO_CHECKS
+    checkStepPixels(changed, s);
+#endif
     diffPixels(place.pixels, lastWait.pixels, driftRows, stepKeyPixels);
     markRows(stepPixels, s.rows);
     packing.clear();
@@ -361,10 +415,9 @@ void pushStep(const Settings& atKey, const Settings& atEnd, const Rows& changed)
     s.levelAt = static_cast<std::uint32_t>(packing.size());
     packChanges(passLevel, packing);  // the level never drifts, so the pass changed it from the place
     s.packed = keepPacked(packing);
-    s.atStart = place.settings;
     s.atKey = atKey;
     s.atEnd = atEnd;
-    s.what = stepWords(passKey, lastWait.level, model::level, atEnd.editor);
+    s.key = passKey;
     s.wholeRows.shrink_to_fit();
     stepBytes += bytesOf(s);
     done.push_back(std::move(s));
@@ -399,7 +452,7 @@ void noteWait() {
     std::string setAside = takeCopySetAside();
     if (!started) {
         takeLive(lastWait);
-        place.level = lastWait.level;
+        placeLevel = model::level;
         place.settings = lastWait.settings;
 #ifdef VEXO_CHECKS
         wholePlace = lastWait.pixels;
@@ -410,7 +463,7 @@ void noteWait() {
     passPixels.clear();
     passLevel.clear();
     diffPixels(lastWait.pixels, platform::page.pixels, written, passPixels);
-    diffLevel(lastWait.level, model::level, passLevel);
+    diffLevel(placeLevel, model::level, passLevel);
     Settings& now = passEnd;
     takeSettings(now);
     const bool step = !passLevel.empty() || settingsMakeStep(lastWait.settings, now) ||
@@ -426,7 +479,7 @@ void noteWait() {
 #ifdef VEXO_CHECKS
         applyStep(wholePlace, done.back(), Side::after);
 #endif
-        applyChanges(place.level, passLevel, Side::after);
+        applyChanges(placeLevel, passLevel, Side::after);
         place.settings = now;
         driftRows = {};
     } else {
@@ -435,7 +488,6 @@ void noteWait() {
         driftIn(passRows);
     }
     applyRuns(lastWait.pixels, passPixels, Side::after);
-    applyChanges(lastWait.level, passLevel, Side::after);
     lastWait.settings = now;
 #ifdef VEXO_CHECKS
     checkPlace();
@@ -469,8 +521,10 @@ bool undoStep() {
     // The rows put back hold what lastWait holds, so they need no look.
     const Rows written = platform::page.rowsWritten;
     const Step& s = done.back();
+    const model::Level after = placeLevel;
     backToPlace();
-    moveAll(s, Side::before);
+    moveAll(s, Side::before, startOfLast());
+    const std::string what = stepWords(s.key, placeLevel, after, s.atEnd.editor);
     // Shown as it stood when the step's key came; the place stays before the step.
     stepKeyPixels.clear();
     unpackRuns(keyPixelsOf(s), levelOf(s), stepKeyPixels);
@@ -483,7 +537,7 @@ bool undoStep() {
     lastWait.settings = s.atKey;
     undone.push_back(std::move(done.back()));
     done.pop_back();
-    passNotice = "undone: " + undone.back().what + leftToUndo();
+    passNotice = "undone: " + what + leftToUndo();
     platform::page.rowsWritten = written;
     takeBackRecovery(undone.back().setAside);
 #ifdef VEXO_CHECKS
@@ -498,13 +552,14 @@ bool redoStep() {
     Step& s = undone.back();
     // Set aside again as the step's pass did: the work kept as it stands first.
     if (!s.setAside.empty()) keepRecoveryCurrent();
+    const model::Level before = placeLevel;
     backToPlace();
-    moveAll(s, Side::after);
+    moveAll(s, Side::after, s.atEnd);
     if (!s.setAside.empty()) {
         setRecoveryAside();
         s.setAside = takeCopySetAside();
     }
-    passNotice = "redone: " + s.what;
+    passNotice = "redone: " + stepWords(s.key, before, placeLevel, s.atEnd.editor);
     done.push_back(std::move(s));
     undone.pop_back();
     platform::page.rowsWritten = written;
@@ -525,7 +580,7 @@ void clearHistory() {
     driftRows = {};
 }
 
-std::size_t historyBytes() { return sizeof place + sizeof lastWait + keptBytes(); }
+std::size_t historyBytes() { return sizeof place + sizeof lastWait + sizeof placeLevel + sizeof firstStart + textBytes(firstStart) + keptBytes(); }
 
 std::size_t undoableSteps() { return done.size(); }
 
