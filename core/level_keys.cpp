@@ -1,5 +1,8 @@
 // "n", "o" and "s": a new, a loaded and a saved level.
 
+#include <algorithm>
+#include <string_view>
+
 #include "core/backups.h"
 #include "core/error_handler.h"
 #include "core/main_keys.h"
@@ -10,6 +13,7 @@
 #include "levelfile/level_file.h"
 #include "model/model.h"
 #include "platform/failure.h"
+#include "platform/keyboard.h"
 #include "platform/line_input.h"
 #include "platform/page.h"
 #include "platform/text_grid.h"
@@ -21,17 +25,97 @@ using namespace model;
 
 namespace {
 
-// The level number asked for "o" and "s"; nothing when the question was
-// cancelled, and then the page is back as it was before the key.
-std::optional<std::string> askLevelNumber(const platform::Page& before, FileTask task) {
+constexpr const char* question = "Levelnum:";
+
+// The page as it was before the question, kept as far as the question comes
+// to write, for a question that is cancelled. A question writes only text:
+// its prompt and echo stay on the text row it starts on until a key could
+// take them further, and only then is the whole page kept.
+struct PageBefore {
+    platform::Page kept;
+    int row = 0;         // the text row kept, 1-based
+    bool whole = false;  // every row kept
+};
+PageBefore before;
+
+platform::RowSet pixelRowsOf(int textRow) {
+    platform::RowSet rows{};
+    platform::addRows(rows, (textRow - 1) * platform::cellSize, textRow * platform::cellSize - 1);
+    return rows;
+}
+
+void keepWholePage() {
+    const std::size_t from = static_cast<std::size_t>(before.row - 1) * platform::cellSize * platform::pageWidth;
+    const std::size_t rowBytes = static_cast<std::size_t>(platform::cellSize) * platform::pageWidth;
+    // The kept row already holds what it held before; the others still do on the page.
+    const auto& now = platform::page.pixels;
+    std::copy(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(from), before.kept.pixels.begin());
+    std::copy(now.begin() + static_cast<std::ptrdiff_t>(from + rowBytes), now.end(),
+              before.kept.pixels.begin() + static_cast<std::ptrdiff_t>(from + rowBytes));
+    before.whole = true;
+}
+
+// The question's wait work: before a key that could write off the kept row
+// (a character past its end, Backspace at its start, Enter on an answer that
+// asks again), the rest of the page is kept.
+void keepPageForNextKey() {
+    platform::setWaitWork(keepPageForNextKey);
+    if (before.whole) return;
+    const platform::Page& page = platform::page;
+    const bool staysOnRow = page.textRow == before.row && page.textCol > 1 && page.textCol <= platform::textColumns &&
+                            platform::answerSoFar().has_value();
+    if (!staysOnRow) keepWholePage();
+}
+
+// The text row the question starts on, when its prompt ("? " after the
+// question) fits on it; otherwise the whole page. The text position kept is
+// that before the question was placed.
+void keepPageBeforeQuestion(bool atTop) {
+    const platform::Page& page = platform::page;
+    before.kept.textRow = page.textRow;
+    before.kept.textCol = page.textCol;
+    before.kept.textColor = page.textColor;
+    before.kept.cells = page.cells;
+    before.kept.drawnOver = page.drawnOver;
+    if (atTop) platform::locate(1, 1);
+    const int promptEnd = page.textCol + static_cast<int>(std::string_view(question).size() + 2) - 1;
+    before.row = page.textRow;
+    if (page.textRow < 1 || page.textRow > platform::textRows || (page.textCol != 1 && promptEnd > platform::textColumns)) {
+        before.kept.pixels = page.pixels;
+        before.whole = true;
+        return;
+    }
+    const std::size_t from = static_cast<std::size_t>(page.textRow - 1) * platform::cellSize * platform::pageWidth;
+    std::copy_n(page.pixels.begin() + static_cast<std::ptrdiff_t>(from), platform::cellSize * platform::pageWidth,
+                before.kept.pixels.begin() + static_cast<std::ptrdiff_t>(from));
+    before.whole = false;
+}
+
+// Whatever way the question ends, what it set for the waits goes.
+struct QuestionWaits {
+    QuestionWaits() { platform::setWaitWork(keepPageForNextKey); }
+    ~QuestionWaits() { platform::setWaitWork(nullptr); }
+};
+
+// The level number asked for "o" and "s" (at the text position, or atTop at
+// row 1, column 1); nothing when the question was cancelled, and then the
+// page is back as it was before the key.
+std::optional<std::string> askLevelNumber(FileTask task, bool atTop) {
     std::optional<std::string> answer;
+    keepPageBeforeQuestion(atTop);
     {
         const TakingKeys taking(KeyTaker::question);
+        const QuestionWaits waits;
         asking = task;
-        answer = platform::inputText("Levelnum:");
+        answer = platform::inputText(question);
         asking = FileTask::none;
     }
-    if (!answer) platform::restorePage(before);
+    if (!answer) {
+        if (before.whole)
+            platform::restorePage(before.kept);
+        else
+            platform::restorePageRows(before.kept, pixelRowsOf(before.row));
+    }
     return answer;
 }
 
@@ -50,8 +134,7 @@ PassEnd newLevel(const std::string&) {
 }
 
 PassEnd openLevelKey(const std::string&) {
-    const platform::Page before = platform::page;
-    const std::optional<std::string> answer = askLevelNumber(before, FileTask::open);
+    const std::optional<std::string> answer = askLevelNumber(FileTask::open, false);
     if (!answer) return PassEnd::endOfPass;
     // The copy keeps the level under the number it had.
     keepRecoveryCurrent();
@@ -75,9 +158,7 @@ PassEnd openLevelKey(const std::string&) {
 }
 
 PassEnd saveLevel(const std::string&) {
-    const platform::Page before = platform::page;
-    platform::locate(1, 1);
-    const std::optional<std::string> answer = askLevelNumber(before, FileTask::save);
+    const std::optional<std::string> answer = askLevelNumber(FileTask::save, true);
     if (!answer) return PassEnd::endOfPass;
     editor.levelNum = *answer;
     platform::locate(1, 1);

@@ -358,6 +358,24 @@ void restorePage(const Page& saved) {
     markWritten(differing);
 }
 
+void restorePageRows(const Page& saved, const RowSet& rows) {
+    RowSet differing{};
+    forEachRowRun(rows, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const std::size_t at = static_cast<std::size_t>(y * pageWidth);
+            if (std::memcmp(&page.pixels[at], &saved.pixels[at], pageWidth) == 0) continue;
+            std::memcpy(&page.pixels[at], &saved.pixels[at], pageWidth);
+            addRows(differing, y, y);
+        }
+    });
+    page.textRow = saved.textRow;
+    page.textCol = saved.textCol;
+    page.textColor = saved.textColor;
+    page.cells = saved.cells;
+    page.drawnOver = saved.drawnOver;
+    markWritten(differing);
+}
+
 void drawAside(Page& out, const std::function<void()>& draw) {
     out = page;
     // Member by member, so that no third page is made on the way.

@@ -153,6 +153,10 @@ void scrollTextRowUp();
 void copyRowsToPage(const std::array<std::uint8_t, pageWidth * pageHeight>& pixels, const RowSet& rows);
 // The page back as it was saved, marking every row that this changes.
 void restorePage(const Page& saved);
+// The same for a page that can differ from saved only in the pixel rows
+// `rows` (and in its cells and text position): of saved's pixels only those
+// rows are looked at.
+void restorePageRows(const Page& saved, const RowSet& rows);
 // Draws with `draw` on the page cleared as resetPage clears it, and moves
 // the drawing, its text and its marks into out; the page is then again as it
 // was, marks and all: nothing of it counts as written. Only out is a copy.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 
 #include "tests/test_support.h"
 
@@ -156,6 +157,54 @@ TEST(MainLoop, EscapeCancelsTheLevelQuestionAsIfTheKeyHadNoAction) {
     // The question is gone, so Escape quits again.
     vt::Run quit = vt::runHeadless(box, before + "\"s\" Esc Esc \"s\" \"1\" Enter");
     EXPECT_FALSE(box.exists("levels/level1.dat"));
+}
+
+// Questions cancelled at random points of random sessions: typed lines that
+// run past the row's end and are rubbed out again, answers that ask again
+// (the page scrolls after enough of them). Each leaves the page as a key
+// without action does.
+TEST(MainLoop, CancelledQuestionsLeaveThePageAsAKeyWithoutAction) {
+    std::mt19937 rng(261225);
+    auto pick = [&](std::initializer_list<const char*> keys) { return std::string(keys.begin()[rng() % keys.size()]); };
+    auto typed = [&] {
+        const std::string chars = "0123456789abcXYZ ,.-";
+        std::string t;
+        for (std::size_t n = rng() % 4 == 0 ? 60 + rng() % 120 : rng() % 6; n > 0; --n) t += chars[rng() % chars.size()];
+        return t.empty() ? std::string() : "\"" + t + "\" ";
+    };
+    for (int session = 0; session < 24; ++session) {
+        vt::Sandbox box;
+        box.writeLevel("999", oneBox);
+        box.writeLevel("5", vt::levelText({" 0  1  0 ", " 1  300  300 "}));
+        std::string withQuestions, withoutThem;
+        for (int step = 0; step < 14; ++step) {
+            const std::string edit = pick({"Right*7 ", "Down*3 ", "\"p\" ", "\"j\" ", "\"#\" ", "Up*2 \"r\" ", "\"c\" ", "Left*5 "});
+            withQuestions += edit;
+            withoutThem += edit;
+            if (rng() % 5 == 0) {
+                // An answered question that asks again first leaves its lines on the page.
+                const std::string answered = pick({"\"s\" \"1,2\" Enter \"7\" Enter ", "\"o\" \"x,\" Enter \"5\" Enter "});
+                withQuestions += answered;
+                withoutThem += answered;
+            }
+            std::string q = pick({"\"s\" ", "\"o\" "});
+            for (int again = rng() % 6 == 0 ? static_cast<int>(rng() % 34) : static_cast<int>(rng() % 2); again > 0; --again)
+                q += typed() + "\"1,\" Enter ";
+            q += typed();
+            if (rng() % 2) q += "Backspace*" + std::to_string(rng() % 90) + " " + typed();
+            // The page as each shows it at the next wait.
+            withQuestions += q + "Esc @shot q" + std::to_string(step) + ".png ";
+            withoutThem += "\"x\" @shot x" + std::to_string(step) + ".png ";
+        }
+        const vt::Run run = vt::runHeadless(box, withQuestions), noAction = vt::runHeadless(box, withoutThem);
+        ASSERT_EQ(run.status, 0) << withQuestions;
+        ASSERT_EQ(run.text, noAction.text) << withQuestions;
+        for (int step = 0; step < 14; ++step) {
+            const std::string n = std::to_string(step);
+            ASSERT_TRUE(box.exists("q" + n + ".png")) << n;
+            ASSERT_EQ(box.readFile("q" + n + ".png"), box.readFile("x" + n + ".png")) << "after question " << n << " of " << withQuestions;
+        }
+    }
 }
 
 }  // namespace
