@@ -55,8 +55,10 @@ int writtenFor(float count, int most) {
     return count >= static_cast<float>(most) ? most : static_cast<int>(std::floor(count));
 }
 
-// The longest record: nine print forms and the line end.
+// The longest record: nine print forms and the line end; most levels hold
+// short whole numbers.
 constexpr std::size_t longestRecord = 9 * (platform::maxNumberText + 1) + 2;
+constexpr std::size_t typicalRecord = 40;
 
 char* endLine(char* out) {
     out[0] = '\r';
@@ -84,23 +86,25 @@ void putCornersInOrder(model::Level& level) {
     for (int i = 1; static_cast<float>(i) <= boxes; ++i) putBoxInOrder(level, i);
 }
 
-// Each record is written straight into the text, its box put in order on
+// Each record is written straight from the tables, its box put in order on
 // the way: the level is neither copied nor visited item by item.
 std::string levelText(const model::Level& level) {
     checkCounts(level);
     const int boxes = writtenFor(level.boxCount, model::maxBoxes), points = writtenFor(level.pointCount, model::maxPoints);
-    std::string text(longestRecord * static_cast<std::size_t>(1 + boxes + points), '\0');
-    char* out = text.data();
-    out = platform::writePrintForm(out, level.boxCount);
+    std::string text;
+    text.reserve(typicalRecord * static_cast<std::size_t>(1 + boxes + points));
+    char record[longestRecord];
+    char* out = platform::writePrintForm(record, level.boxCount);
     out = platform::writePrintForm(out, level.pointCount);
     out = endLine(platform::writePrintForm(out, level.extraHeader));
+    text.append(record, out);
 
     const auto& b = level.boxes;
     for (int i = 1; i <= boxes; ++i) {
         const float kind = get(b.kind, i), written = kindAsWritten(kind);
         Corners c = cornersOf(b, i);
         putInOrder(written, c);
-        out = platform::writePrintForm(out, kind);
+        out = platform::writePrintForm(record, kind);
         out = platform::writePrintForm(out, c.x1);
         out = platform::writePrintForm(out, c.y1);
         out = platform::writePrintForm(out, c.x2);
@@ -111,21 +115,20 @@ std::string levelText(const model::Level& level) {
             out = platform::writePrintForm(out, c.auxY);
             out = platform::writePrintForm(out, written == 3.0f ? get(b.speed, i) : get(b.tag, i));
         }
-        out = endLine(out);
+        text.append(record, endLine(out));
     }
     const auto& p = level.points;
     for (int j = 1; j <= points; ++j) {
         const float kind = get(p.kind, j);
-        out = platform::writePrintForm(out, kind);
+        out = platform::writePrintForm(record, kind);
         out = platform::writePrintForm(out, get(p.x, j));
         out = platform::writePrintForm(out, get(p.y, j));
         if (kindAsWritten(kind) == 4.0f) {
             out = platform::writePrintForm(out, get(p.radius, j));
             out = platform::writePrintForm(out, get(p.jForce, j));
         }
-        out = endLine(out);
+        text.append(record, endLine(out));
     }
-    text.resize(static_cast<std::size_t>(out - text.data()));
     return text;
 }
 
