@@ -334,33 +334,36 @@ void dropOldest() {
     done.pop_front();
 }
 
-// Where the pass's runs that reach row y begin, from `next` on: the first
-// that ends after the row's start.
-std::size_t passRunsFrom(std::size_t next, int y) {
-    const auto rowStart = static_cast<std::uint32_t>(y * pageWidth);
-    while (next < passPixels.size() && passPixels[next].start + passPixels[next].length <= rowStart) ++next;
-    return next;
+// Runs in order, and the first of them that may reach the rows still to come.
+struct RunsAt {
+    const std::vector<PixelRun>& runs;
+    std::size_t next = 0;
+};
+
+// The part in row y of each of the runs that reach it, appended to out.
+void runsInRow(RunsAt& in, int y, std::vector<PixelRun>& out) {
+    const auto rowStart = static_cast<std::uint32_t>(y * pageWidth), rowEnd = rowStart + pageWidth;
+    while (in.next < in.runs.size() && in.runs[in.next].start + in.runs[in.next].length <= rowStart) ++in.next;
+    for (std::size_t k = in.next; k < in.runs.size() && in.runs[k].start < rowEnd; ++k) {
+        const PixelRun& r = in.runs[k];
+        const std::uint32_t from = std::max(r.start, rowStart), to = std::min(r.start + r.length, rowEnd);
+        out.push_back({from, to - from, r.before, r.after});
+    }
 }
 
 // From the place to the page in the rows `changed`: runs, or whole rows
 // where they change much. Outside the drift the place's rows are lastWait's,
-// so there the pass's runs, cut at the rows' ends, are those runs.
-void diffFromPlace(const Rows& changed, Step& s) {
-    std::size_t next = 0;
+// so there the pass's runs, cut at the rows' ends, are those runs; in drift
+// rows the pass did not write the page's rows are lastWait's, and the runs
+// are those to before the key, in stepKeyPixels.
+void diffFromPlace(const Rows& changed, const Rows& written, Step& s) {
+    RunsAt pass{passPixels}, key{stepKeyPixels};
     platform::forEachRowRun(changed, [&](int first, int end) {
         for (int y = first; y < end; ++y) {
             const std::size_t had = stepPixels.size();
-            next = passRunsFrom(next, y);
-            if (platform::hasRow(driftRows, y)) {
-                diffRows(place.pixels, platform::page.pixels, y, y + 1, stepPixels);
-            } else {
-                const auto rowStart = static_cast<std::uint32_t>(y * pageWidth), rowEnd = rowStart + pageWidth;
-                for (std::size_t k = next; k < passPixels.size() && passPixels[k].start < rowEnd; ++k) {
-                    const PixelRun& r = passPixels[k];
-                    const std::uint32_t from = std::max(r.start, rowStart), to = std::min(r.start + r.length, rowEnd);
-                    stepPixels.push_back({from, to - from, r.before, r.after});
-                }
-            }
+            if (!platform::hasRow(driftRows, y)) runsInRow(pass, y, stepPixels);
+            else if (!platform::hasRow(written, y)) runsInRow(key, y, stepPixels);
+            else diffRows(place.pixels, platform::page.pixels, y, y + 1, stepPixels);
             if (stepPixels.size() - had <= runsKeptAsRuns) continue;
             stepPixels.resize(had);
             const PagePixels& from = placePixelsAt(y);
@@ -395,18 +398,19 @@ void checkStepPixels(const Rows& changed, const Step& s) {
 }
 #endif
 
-// `changed`: the rows in which the page may differ from the place.
-void pushStep(const Settings& atKey, const Settings& atEnd, const Rows& changed) {
+// `changed`: the rows in which the page may differ from the place; `written`:
+// those the pass wrote.
+void pushStep(const Settings& atKey, const Settings& atEnd, const Rows& changed, const Rows& written) {
     forgetUndone();
     if (done.empty()) firstStart = place.settings;
     Step s;
     stepPixels.clear();
     stepKeyPixels.clear();
-    diffFromPlace(changed, s);
+    diffPixels(place.pixels, lastWait.pixels, driftRows, stepKeyPixels);
+    diffFromPlace(changed, written, s);
 #ifdef VEXO_CHECKS
     checkStepPixels(changed, s);
 #endif
-    diffPixels(place.pixels, lastWait.pixels, driftRows, stepKeyPixels);
     markRows(stepPixels, s.rows);
     packing.clear();
     packRuns(stepPixels, packing);
@@ -472,7 +476,7 @@ void noteWait() {
         // Beyond the drift the page differs from the place where the pass changed it.
         Rows changed = driftRows;
         markRows(passPixels, changed);
-        pushStep(lastWait.settings, now, changed);
+        pushStep(lastWait.settings, now, changed, written);
         done.back().setAside = std::move(setAside);
         // The place moves on over the new step, to the live editor, whose
         // pixels lastWait takes below: no drift is left.
