@@ -111,7 +111,7 @@ std::uint32_t randomBits(std::mt19937& rng) {
 TEST(HistoryPacking, PackedChangesPutBackBothLevelsAsThePlainChangesDo) {
     std::mt19937 rng(43);
     constexpr std::uint32_t words = sizeof(model::Level) / 4;
-    for (int n = 0; n < 2000 / vt::sanitizerShare; ++n) {
+    for (int n = 0; n < 10000 / vt::sanitizerShare; ++n) {
         model::Level from{}, to{};
         auto set = [](model::Level& l, std::uint32_t word, std::uint32_t bits) {
             std::memcpy(reinterpret_cast<unsigned char*>(&l) + 4 * std::size_t{word}, &bits, 4);
