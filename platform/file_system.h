@@ -22,10 +22,9 @@ long long modifiedNanoseconds(const std::string& path);
 bool moveToFreeName(const std::string& from, const std::string& to);
 // Removes a file; one that is already gone, or cannot go, is left at that.
 void removeFile(const std::string& path);
-// The same three for a name in an opened folder of the state directory,
+// The same two for an opened folder of the state directory, its names
 // looked up from that folder.
 std::vector<std::string> namesIn(const StateFolder& folder);
-bool nameTaken(const StateFolder& folder, const std::string& name);
 void removeFile(const StateFolder& folder, const std::string& name);
 // The local time of t; the time zone is read once, at the first call.
 std::tm localTimeOf(std::time_t t);

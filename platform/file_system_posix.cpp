@@ -92,11 +92,6 @@ std::vector<std::string> namesIn(const StateFolder& folder) {
     return names;
 }
 
-bool nameTaken(const StateFolder& folder, const std::string& name) {
-    struct stat st {};
-    return ::fstatat(folder.opened.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
 void removeFile(const StateFolder& folder, const std::string& name) {
     ::unlinkat(folder.opened.fd, name.c_str(), 0);
 }

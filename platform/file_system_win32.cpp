@@ -49,8 +49,6 @@ void removeFile(const std::string& path) { ::DeleteFileW(wideOf(path).c_str()); 
 
 std::vector<std::string> namesIn(const StateFolder& folder) { return namesIn(folder.path); }
 
-bool nameTaken(const StateFolder& folder, const std::string& name) { return nameTaken(folder.path + name); }
-
 void removeFile(const StateFolder& folder, const std::string& name) { removeFile(folder.path + name); }
 
 std::tm localTimeOf(std::time_t t) { return *std::localtime(&t); }

@@ -32,14 +32,17 @@ struct View {
 std::optional<View> cached;
 unsigned viewsDrawn = 0;  // of cached
 
-// The level of these bytes drawn on the page, as opening them would draw it.
+// The level of these bytes drawn on the page, as opening them would draw it;
+// the editor's level is kept.
 void drawLevelOf(const std::string& bytes) {
+    const model::Level editorLevel = model::level;
     try {
         levelfile::readLevelText(bytes);
         core::drawLevelPage();
     } catch (const platform::Failure&) {
         // What could be drawn stays, as it would on the page after a reload.
     }
+    model::level = editorLevel;
 }
 
 // The bytes a save would write now; a level that cannot be written shows as
@@ -59,10 +62,8 @@ const View& fileView() {
     if (!cached || cached->bytes != *bytes) {
         if (!cached) cached.emplace();
         cached->bytes = *bytes;
-        const model::Level editorLevel = model::level;
         platform::lookAside([&] { drawLevelOf(cached->bytes); },
                             [&](const platform::Page& drawn) { platform::keepRuns(drawn.pixels, cached->pixels); });
-        model::level = editorLevel;
         ++viewsDrawn;
     }
     return *cached;
@@ -75,9 +76,7 @@ static_assert(core::statusRow == 1, "the status line is looked for in the first 
 }  // namespace
 
 void drawLevelBytes(const std::string& bytes, platform::Page& out) {
-    const model::Level editorLevel = model::level;
     platform::drawAside(out, [&] { drawLevelOf(bytes); });
-    model::level = editorLevel;
 }
 
 void fileViewPixels(std::uint8_t* to) {
